@@ -1,0 +1,76 @@
+#pragma once
+
+// What every `tavrin` command shares: option parsing with --help, --data and --json,
+// exit codes, and output of stored 8-bit text as UTF-8.
+
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace tavrin::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+struct Streams {
+    std::ostream &out;
+    std::ostream &err;
+};
+
+class CommandLine
+{
+public:
+    // `syntax` is what follows "tavrin NAME" in the usage line.
+    CommandLine(const char *name, const char *description, const char *syntax);
+
+    QCommandLineParser &parser() { return m_parser; }
+    void addJsonOption();
+    void addOption(const QCommandLineOption &option) { m_parser.addOption(option); }
+
+    // Parses `arguments` (the command name first). Returns an exit code when the command must
+    // end here: after --help, or on a usage error with the reason on standard error.
+    std::optional<int> parse(const QStringList &arguments, Streams streams, int minPositional, int maxPositional);
+
+    bool isSet(const QString &option) const { return m_parser.isSet(option); }
+    bool json() const { return m_parser.isSet(QStringLiteral("json")); }
+    QString value(const QString &option) const { return m_parser.value(option); }
+    QStringList positional() const { return m_parser.positionalArguments(); }
+    // The data folder: --data when given, else the stored "AppPath", else the default.
+    std::string appPath() const;
+    int usageError(Streams streams, const std::string &reason) const;
+
+private:
+    std::string m_name;
+    std::string m_syntax;
+    QCommandLineParser m_parser;
+};
+
+// Stored 8-bit text shown as UTF-8.
+std::string Shown(std::string_view stored);
+QString ShownQ(std::string_view stored);
+void PrintJson(std::ostream &out, const QJsonDocument &document);
+// Runs `body`, turning any exception into its message on standard error and exit code 1.
+int Guarded(Streams streams, const std::function<int()> &body);
+
+using CommandFunction = int (*)(const QStringList &arguments, Streams streams);
+
+struct CommandInfo {
+    const char *name;
+    const char *summary;
+    CommandFunction run;
+};
+
+// Every command, in the order `tavrin --help` lists them.
+const std::vector<CommandInfo> &Commands();
+
+// The whole command line, program name first.
+int RunTavrin(const QStringList &arguments, Streams streams);
+
+} // namespace tavrin::cli

@@ -1,0 +1,96 @@
+#pragma once
+
+// The library index "Index.idx": one line per movement, a copy of its header's search fields.
+// Line 0 is the library entry (number 0), which stands for no movement and serves as the
+// search template of the library enumeration.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tavrin {
+
+// Movement numbers are five digits.
+constexpr int MaxFileNo = 99999;
+
+struct tFileRecord {
+    int FileNo = 0;
+    std::uint8_t MovementClass = 0;
+    int Tables = 0;
+    int Rounds = 0;
+    int Players = 0;
+    int Winners = 0;
+    std::uint8_t Balance = 0; // 4 in a search template: any balance
+    std::uint8_t MovementType = 0;
+    std::string Reference;
+    std::string Name;
+    std::string Page;
+    int BrdSets = 0;
+
+    bool operator==(const tFileRecord &) const = default;
+    // The matching rule of the library search, with this record as the template.
+    bool Matches(const tFileRecord &entry) const;
+    // The library entry every index begins with.
+    static tFileRecord LibraryEntry();
+};
+
+class TIndexFile
+{
+public:
+    // Loads the index. Throws EInOutError when it cannot be read, and EConvertError,
+    // ERangeError or EControlException naming the file and line when a line is malformed.
+    static std::unique_ptr<TIndexFile> Create(const std::string &fileName);
+    // An index holding only the library entry, Modified so that Close writes it.
+    static std::unique_ptr<TIndexFile> CreateNew(const std::string &fileName);
+
+    TIndexFile(const TIndexFile &) = delete;
+    TIndexFile &operator=(const TIndexFile &) = delete;
+    ~TIndexFile();
+
+    // Saves when Modified. The destructor does not save: call Close to keep changes.
+    void Close();
+    void Save();
+
+    const std::string &FileName() const { return m_fileName; }
+    void SetFileName(const std::string &fileName) { m_fileName = fileName; }
+    bool Modified() const { return m_modified; }
+    int CurrentIndex() const { return m_currentIndex; }
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    const std::string &Line(int position) const;
+    const tFileRecord &Entry(int position) const;
+
+    tFileRecord *GetLibraryEntry();
+    int LastFileNo() const;
+    // Returns nullptr when the number is not in the index.
+    tFileRecord *FindEntry(int fileNo);
+    // The next entry after the one numbered template.FileNo that matches the template.
+    tFileRecord *FindNext(const tFileRecord &searchTemplate);
+    // Replaces the entry with the same number in place, or appends it.
+    // Throws ERangeError for a number outside 0 to 99999.
+    void PutEntry(const tFileRecord &entry);
+    // Throws EControlException "File not found; delete failed" for an unknown number or 0.
+    void DeleteEntry(int fileNo);
+
+    static std::string BuildLine(const tFileRecord &entry);
+
+private:
+    struct Item {
+        std::string text;
+        tFileRecord record;
+    };
+
+    explicit TIndexFile(const std::string &fileName);
+    void Load();
+    void Append(std::unique_ptr<Item> item);
+    void ReindexFrom(int position);
+
+    std::string m_fileName;
+    bool m_modified = false;
+    int m_currentIndex = -1;
+    std::vector<std::unique_ptr<Item>> m_entries;
+    std::unordered_map<int, int> m_positionOf;
+};
+
+} // namespace tavrin

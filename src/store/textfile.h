@@ -1,0 +1,51 @@
+#pragma once
+
+// Plain 8-bit text files of the store: line reading, TAB-separated fields, numbers written
+// the same way whatever the locale, and saves that never leave a half-written file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+// A line of a stored file splits into at most this many fields.
+constexpr int MaxFieldsPerLine = 31;
+
+// Reads the whole file; CR, LF and CR LF each end a line. Throws EInOutError naming the file.
+std::vector<std::string> ReadTextLines(const std::string &path);
+
+// Writes the bytes to a temporary file beside `path` and renames it into place, so the old
+// file stays whole if anything fails. Throws EInOutError naming the file.
+void WriteFileAtomically(const std::string &path, std::string_view bytes);
+
+// Joins the lines, each ended by CR LF, and writes them with WriteFileAtomically.
+void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines);
+
+// Splits at TAB: the text after the last TAB (empty for a well-formed line) is the last field.
+// Throws ERangeError when the line holds more than MaxFieldsPerLine fields.
+std::vector<std::string_view> SplitFields(std::string_view line);
+
+// Strict conversions of one field; throw EConvertError quoting the text.
+int ParseInteger(std::string_view text);
+std::int64_t ParseInt64(std::string_view text);
+double ParseReal(std::string_view text);
+// An integer that must lie in 0..255; outside it throws ERangeError.
+std::uint8_t ParseByte(std::string_view text);
+// An integer stored modulo 256.
+std::uint8_t ParseByteModulo(std::string_view text);
+
+// "%5.4f" with "." as the decimal point whatever the locale.
+std::string FormatReal(double value);
+
+// Prefixes "FILE, line N: " to a message about one line of a file.
+std::string LineContext(const std::string &path, int lineNumber);
+
+// Runs `parse` and rethrows any store error with the file and line in front of its message.
+template <typename Parse>
+auto WithLineContext(const std::string &path, int lineNumber, Parse &&parse) -> decltype(parse());
+
+} // namespace tavrin
+
+#include "store/textfile_impl.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+// Helpers the tests share: scratch folders and whole-file reads.
+
+#include <string>
+
+namespace tavrin::test {
+
+// A fresh empty folder under the system's temporary folder, removed when the object goes.
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    const std::string &path() const { return m_path; }
+    std::string file(const std::string &name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadBytes(const std::string &path);
+void WriteBytes(const std::string &path, const std::string &bytes);
+
+} // namespace tavrin::test
