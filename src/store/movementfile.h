@@ -128,6 +128,9 @@ public:
     tFileRecord MakeIndexEntry(int fileNo) const;
     // Team mates of table n: items 2n-1 and 2n of the header's TeamMates.
     bool GetTeamMates(int n, int &a, int &b) const;
+    // Writes the movement in one of the export formats (a ScorerType code), replacing any file
+    // there. Throws when the format cannot be written or the file cannot be created.
+    void SaveToText(std::uint8_t format, const std::string &fileName) const;
 
     static std::string BuildLine(const TMovementRecord &header);
     static std::string BuildLine(const tTableHeader &header);
