@@ -74,7 +74,7 @@ int ParseKey(std::string_view field)
     const bool fourDigits = field.size() == 4
                             && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!fourDigits)
-        throw EConvertError("key '" + std::string(field.substr(0, 8)) + "' is not four digits");
+        throw EConvertError("the line does not begin with a four-digit key");
     return ParseInteger(field);
 }
 

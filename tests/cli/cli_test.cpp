@@ -1,0 +1,106 @@
+#include "cli/command.h"
+#include "testsupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace tavrin;
+
+namespace {
+
+const std::string kStoreFixtures = std::string(TAVRIN_TESTS_ROOT) + "/store/fixtures";
+
+struct Result {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Result RunCommand(QStringList arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    arguments.prepend(QStringLiteral("tavrin"));
+    const int exitCode = cli::RunTavrin(arguments, {out, err});
+    return {exitCode, out.str(), err.str()};
+}
+
+QString Fixture(const char *name)
+{
+    return QString::fromStdString(kStoreFixtures + "/" + name);
+}
+
+} // namespace
+
+TEST(Command, ShowPrintsTheHeaderThenOneLinePerRound)
+{
+    const Result result = RunCommand({QStringLiteral("show"), Fixture("M00001.mvt")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("Name            Demo\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("MII             9.9999\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Round 1:  T1 1-1 b1  T2 2-2 b2\n"), std::string::npos) << result.out;
+}
+
+TEST(Command, ShowAndIndexSpeakJson)
+{
+    const Result show = RunCommand({QStringLiteral("show"), Fixture("M00001.mvt"), QStringLiteral("--json")});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    const QJsonObject movement = QJsonDocument::fromJson(QByteArray::fromStdString(show.out)).object();
+    EXPECT_EQ(movement[QStringLiteral("header")][QStringLiteral("MovementType")].toInt(), 21);
+    EXPECT_EQ(movement[QStringLiteral("rounds")][0][QStringLiteral("Tables")][1][QStringLiteral("BoardSet")].toInt(), 2);
+
+    const Result index = RunCommand({QStringLiteral("index"), Fixture("Index.idx"), QStringLiteral("--json")});
+    ASSERT_EQ(index.exitCode, 0) << index.err;
+    const QJsonArray entries = QJsonDocument::fromJson(QByteArray::fromStdString(index.out)).array();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1][QStringLiteral("Name")].toString(), QStringLiteral("Demo"));
+    EXPECT_EQ(entries[0][QStringLiteral("Balance")].toInt(), 4);
+}
+
+TEST(Command, IndexListsEntriesOnePerLine)
+{
+    const Result result = RunCommand({QStringLiteral("index"), Fixture("Index.idx")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("00001  "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Demo"), std::string::npos) << result.out;
+}
+
+TEST(Command, ExitCodesSeparateFailuresFromMisuse)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char *errorText;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("show"), QStringLiteral("/nonexistent/M00001.mvt")}, 1, "Cannot open file"},
+        {{QStringLiteral("show")}, 2, "missing argument"},
+        {{QStringLiteral("show"), QStringLiteral("a"), QStringLiteral("b")}, 2, "too many arguments"},
+        {{QStringLiteral("show"), QStringLiteral("--bogus"), Fixture("M00001.mvt")}, 2, "bogus"},
+        {{QStringLiteral("frobnicate")}, 2, "unknown command"},
+        {{}, 2, "Usage: tavrin COMMAND"},
+        {{QStringLiteral("index"), Fixture("M00001.mvt")}, 1, "M00001.mvt\", line 1: "},
+    };
+    for (const Case &c : cases) {
+        const Result result = RunCommand(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(result.err.find(c.errorText), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+}
+
+TEST(Command, EveryCommandAnswersHelp)
+{
+    for (const cli::CommandInfo &command : cli::Commands()) {
+        const Result result = RunCommand({QString::fromUtf8(command.name), QStringLiteral("--help")});
+        EXPECT_EQ(result.exitCode, 0) << command.name;
+        EXPECT_NE(result.out.find(std::string("Usage: tavrin ") + command.name), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("--data"), std::string::npos) << command.name;
+    }
+    EXPECT_EQ(RunCommand({QStringLiteral("--help")}).exitCode, 0);
+}
