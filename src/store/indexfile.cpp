@@ -20,7 +20,7 @@ void RequireFileNo(int fileNo)
 
 tFileRecord ParseEntry(std::string_view line)
 {
-    const std::vector<std::string_view> fields = SplitFields(line);
+    const FieldList fields = SplitFields(line);
     if (fields.size() < kEntryFields)
         throw EConvertError("index line has " + std::to_string(fields.size() - 1) + " fields; it needs "
                             + std::to_string(kEntryFields));
@@ -97,10 +97,12 @@ std::unique_ptr<TIndexFile> TIndexFile::CreateNew(const std::string &fileName)
 
 void TIndexFile::Load()
 {
-    std::vector<std::string> texts = ReadTextLines(m_fileName);
+    const TextFileContents contents = ReadTextFile(m_fileName);
+    const std::vector<std::string_view> &texts = contents.lines;
     m_entries.clear();
     m_positionOf.clear();
     m_entries.reserve(texts.size());
+    m_positionOf.reserve(texts.size());
     for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
         if (texts[i].empty())
             continue;
@@ -110,7 +112,7 @@ void TIndexFile::Load()
                 throw EConvertError("the index does not begin with the library entry 00000");
             if (m_positionOf.contains(entry.FileNo))
                 throw EConvertError("movement number " + std::to_string(entry.FileNo) + " appears more than once");
-            Append(std::make_unique<Item>(Item{std::move(texts[i]), std::move(entry)}));
+            Append(std::make_unique<Item>(Item{std::string(texts[i]), std::move(entry)}));
         });
     }
     if (m_entries.empty())

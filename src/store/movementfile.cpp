@@ -78,7 +78,7 @@ int ParseKey(std::string_view field)
     return ParseInteger(field);
 }
 
-void RequireFields(const std::vector<std::string_view> &fields, std::size_t needed, const char *record)
+void RequireFields(const FieldList &fields, std::size_t needed, const char *record)
 {
     // The key and the trailing empty field of a well-formed line are not counted.
     if (fields.size() < needed + 1)
@@ -92,12 +92,12 @@ void RequireKeyMatches(int key, int expected)
         throw EConvertError("key " + KeyText(key) + " does not match the numbers of its line");
 }
 
-std::string_view OptionalField(const std::vector<std::string_view> &fields, std::size_t position)
+std::string_view OptionalField(const FieldList &fields, std::size_t position)
 {
     return position < fields.size() ? fields[position] : std::string_view();
 }
 
-TMovementRecord ParseHeader(const std::vector<std::string_view> &fields)
+TMovementRecord ParseHeader(const FieldList &fields)
 {
     RequireFields(fields, 13, "Header");
     TMovementRecord header;
@@ -127,7 +127,7 @@ TMovementRecord ParseHeader(const std::vector<std::string_view> &fields)
     return header;
 }
 
-tTableHeader ParseTableHeader(const std::vector<std::string_view> &fields, int key)
+tTableHeader ParseTableHeader(const FieldList &fields, int key)
 {
     RequireFields(fields, 5, "Table header");
     tTableHeader header;
@@ -140,7 +140,7 @@ tTableHeader ParseTableHeader(const std::vector<std::string_view> &fields, int k
     return header;
 }
 
-tRoundRecord ParseRound(const std::vector<std::string_view> &fields, int key)
+tRoundRecord ParseRound(const FieldList &fields, int key)
 {
     RequireFields(fields, 2, "Round");
     tRoundRecord round;
@@ -150,7 +150,7 @@ tRoundRecord ParseRound(const std::vector<std::string_view> &fields, int key)
     return round;
 }
 
-tTableRecord ParseTable(const std::vector<std::string_view> &fields, int key)
+tTableRecord ParseTable(const FieldList &fields, int key)
 {
     RequireFields(fields, 6, "Table");
     tTableRecord table;
@@ -165,31 +165,56 @@ tTableRecord ParseTable(const std::vector<std::string_view> &fields, int key)
     return table;
 }
 
-tMovementLineRecord ParseRecord(std::string_view line)
+} // namespace
+
+template <typename RecordType>
+RecordType *TMovementFile::RecordOf(LineRecord &record)
 {
-    const std::vector<std::string_view> fields = SplitFields(line);
-    const int key = ParseKey(fields[0]);
-    if (key == kHeaderKey)
-        return ParseHeader(fields);
-    if (key < 100)
-        return ParseTableHeader(fields, key);
-    if (key % 100 == 0)
-        return ParseRound(fields, key);
-    return ParseTable(fields, key);
+    if constexpr (std::is_same_v<RecordType, tRoundRecord> || std::is_same_v<RecordType, tTableRecord>) {
+        return std::get_if<RecordType>(&record);
+    } else {
+        auto *held = std::get_if<std::unique_ptr<RecordType>>(&record);
+        return held ? held->get() : nullptr;
+    }
 }
 
-int KeyOf(const tMovementLineRecord &record)
+namespace {
+
+template <typename RecordType>
+auto LineRecordOf(RecordType record)
+{
+    if constexpr (std::is_same_v<RecordType, tRoundRecord> || std::is_same_v<RecordType, tTableRecord>)
+        return record;
+    else
+        return std::make_unique<RecordType>(std::move(record));
+}
+
+template <typename LineRecord>
+LineRecord ParseRecord(std::string_view line)
+{
+    const FieldList fields = SplitFields(line);
+    const int key = ParseKey(fields[0]);
+    if (key == kHeaderKey)
+        return LineRecordOf(ParseHeader(fields));
+    if (key < 100)
+        return LineRecordOf(ParseTableHeader(fields, key));
+    if (key % 100 == 0)
+        return LineRecordOf(ParseRound(fields, key));
+    return LineRecordOf(ParseTable(fields, key));
+}
+
+} // namespace
+
+int TMovementFile::KeyOf(const LineRecord &record)
 {
     struct KeyVisitor {
-        int operator()(const TMovementRecord &) const { return kHeaderKey; }
-        int operator()(const tTableHeader &header) const { return header.Table; }
+        int operator()(const std::unique_ptr<TMovementRecord> &) const { return kHeaderKey; }
+        int operator()(const std::unique_ptr<tTableHeader> &header) const { return header->Table; }
         int operator()(const tRoundRecord &round) const { return RoundKey(round.Round); }
         int operator()(const tTableRecord &table) const { return TableKey(table.Round, table.Table); }
     };
     return std::visit(KeyVisitor{}, record);
 }
-
-} // namespace
 
 TMovementFile::TMovementFile(const std::string &fileName)
     : m_fileName(fileName)
@@ -229,29 +254,32 @@ void TMovementFile::Clear()
 void TMovementFile::Load()
 {
     Clear();
-    std::vector<std::string> texts = ReadTextLines(m_fileName);
+    const TextFileContents contents = ReadTextFile(m_fileName);
     std::vector<int> order;
-    order.reserve(texts.size());
-    for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
-        if (!texts[i].empty())
+    order.reserve(contents.lines.size());
+    for (int i = 0; i < static_cast<int>(contents.lines.size()); ++i) {
+        if (!contents.lines[i].empty())
             order.push_back(i);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
+    const auto byText = [&](int a, int b) { return contents.lines[a] < contents.lines[b]; };
+    // Files this program writes are already in order.
+    if (!std::is_sorted(order.begin(), order.end(), byText))
+        std::stable_sort(order.begin(), order.end(), byText);
 
     m_lines.reserve(order.size());
     for (int i : order)
-        WithLineContext(m_fileName, i + 1, [&] { ParseLine(texts[i]); });
+        WithLineContext(m_fileName, i + 1, [&] { ParseLine(contents.lines[i]); });
     if (!m_byKey[kHeaderKey])
         throw EConvertError("\"" + m_fileName + "\": the movement header line 0000 is missing");
 }
 
-void TMovementFile::ParseLine(const std::string &text)
+void TMovementFile::ParseLine(std::string_view text)
 {
-    tMovementLineRecord record = ParseRecord(text);
+    LineRecord record = ParseRecord<LineRecord>(text);
     const int key = KeyOf(record);
     if (m_byKey[key])
         throw EConvertError("key " + KeyText(key) + " appears more than once");
-    auto item = std::make_unique<Item>(Item{text, std::move(record)});
+    auto item = std::make_unique<Item>(Item{std::string(text), std::move(record)});
     m_byKey[key] = item.get();
     m_lines.push_back(std::move(item));
 }
@@ -302,18 +330,12 @@ const std::string &TMovementFile::Line(int position) const
     return m_lines[position]->text;
 }
 
-const tMovementLineRecord &TMovementFile::Record(int position) const
-{
-    Line(position);
-    return m_lines[position]->record;
-}
-
 template <typename RecordType>
 RecordType *TMovementFile::FindByKey(int key)
 {
     Item *item = (key >= 0 && key < KeyCount) ? m_byKey[key] : nullptr;
     m_current = item;
-    return item ? std::get_if<RecordType>(&item->record) : nullptr;
+    return item ? RecordOf<RecordType>(item->record) : nullptr;
 }
 
 template <typename RecordType>
@@ -321,24 +343,25 @@ void TMovementFile::ReplaceOrAppend(int key, const RecordType &record)
 {
     std::string text = BuildLine(record);
     if (Item *item = m_byKey[key]) {
+        // Assigned in place, so pointers to the record stay valid.
         item->text = std::move(text);
-        item->record = record;
+        *RecordOf<RecordType>(item->record) = record;
         m_current = item;
         return;
     }
-    auto item = std::make_unique<Item>(Item{std::move(text), record});
+    auto item = std::make_unique<Item>(Item{std::move(text), LineRecordOf(record)});
     m_current = m_byKey[key] = item.get();
     m_lines.push_back(std::move(item));
 }
 
 TMovementRecord *TMovementFile::GetHeader()
 {
-    return m_lines.empty() ? nullptr : std::get_if<TMovementRecord>(&m_lines.front()->record);
+    return m_lines.empty() ? nullptr : RecordOf<TMovementRecord>(m_lines.front()->record);
 }
 
 const TMovementRecord *TMovementFile::GetHeader() const
 {
-    return m_lines.empty() ? nullptr : std::get_if<TMovementRecord>(&m_lines.front()->record);
+    return const_cast<TMovementFile *>(this)->GetHeader();
 }
 
 tRoundRecord *TMovementFile::FindRound(int round)
@@ -382,13 +405,13 @@ void TMovementFile::SetHeader(const TMovementRecord &header)
     std::replace(record.Description.begin(), record.Description.end(), '\t', ' ');
     std::string text = BuildLine(record);
     if (m_lines.empty()) {
-        auto item = std::make_unique<Item>(Item{std::move(text), std::move(record)});
+        auto item = std::make_unique<Item>(Item{std::move(text), LineRecordOf(std::move(record))});
         m_byKey[kHeaderKey] = item.get();
         m_lines.push_back(std::move(item));
         return;
     }
     m_lines.front()->text = std::move(text);
-    m_lines.front()->record = std::move(record);
+    *GetHeader() = std::move(record);
 }
 
 void TMovementFile::PutRound(const tRoundRecord &round)
@@ -449,18 +472,14 @@ void TMovementFile::RemoveItem(Item *item)
 void TMovementFile::Rekey(Item *item, int newKey)
 {
     m_byKey[KeyOf(item->record)] = nullptr;
-    std::visit(
-        [&](auto &record) {
-            using Record = std::decay_t<decltype(record)>;
-            if constexpr (std::is_same_v<Record, tRoundRecord>) {
-                record.Round = newKey / 100;
-            } else if constexpr (std::is_same_v<Record, tTableRecord>) {
-                record.Round = newKey / 100;
-                record.Table = newKey % 100;
-            }
-            item->text = BuildLine(record);
-        },
-        item->record);
+    if (auto *round = RecordOf<tRoundRecord>(item->record)) {
+        round->Round = newKey / 100;
+        item->text = BuildLine(*round);
+    } else if (auto *table = RecordOf<tTableRecord>(item->record)) {
+        table->Round = newKey / 100;
+        table->Table = newKey % 100;
+        item->text = BuildLine(*table);
+    }
     m_byKey[newKey] = item;
 }
 

@@ -73,8 +73,6 @@ struct tTableRecord {
     bool operator==(const tTableRecord &) const = default;
 };
 
-using tMovementLineRecord = std::variant<TMovementRecord, tTableHeader, tRoundRecord, tTableRecord>;
-
 class TMovementFile
 {
 public:
@@ -107,8 +105,8 @@ public:
     int CurrentIndex() const;
 
     int Count() const { return static_cast<int>(m_lines.size()); }
+    // The text of the line at a list position; throws ERangeError outside the list.
     const std::string &Line(int position) const;
-    const tMovementLineRecord &Record(int position) const;
 
     TMovementRecord *GetHeader();
     const TMovementRecord *GetHeader() const;
@@ -141,17 +139,24 @@ protected:
     explicit TMovementFile(const std::string &fileName);
 
 private:
+    // The header and table headers are few and large, so they live out of line; that keeps
+    // the thousands of round and table lines small.
+    using LineRecord = std::variant<std::unique_ptr<TMovementRecord>, std::unique_ptr<tTableHeader>, tRoundRecord,
+                                    tTableRecord>;
     struct Item {
         std::string text;
-        tMovementLineRecord record;
+        LineRecord record;
     };
     static constexpr int KeyCount = 10000;
 
     template <typename RecordType>
+    static RecordType *RecordOf(LineRecord &record);
+    template <typename RecordType>
     RecordType *FindByKey(int key);
     template <typename RecordType>
     void ReplaceOrAppend(int key, const RecordType &record);
-    void ParseLine(const std::string &text);
+    static int KeyOf(const LineRecord &record);
+    void ParseLine(std::string_view text);
     void RemoveItem(Item *item);
     void Rekey(Item *item, int newKey);
     void Clear();

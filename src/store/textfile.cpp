@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrin {
@@ -61,34 +63,48 @@ Number ParseWhole(std::string_view text, const char *kind)
 
 } // namespace
 
-std::vector<std::string> ReadTextLines(const std::string &path)
+TextFileContents ReadTextFile(const std::string &path)
 {
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw EInOutError("Cannot open file \"" + path + "\": " + SystemReason());
 
-    std::string bytes;
+    TextFileContents contents;
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) == 0 && status.st_size > 0)
+        contents.bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, count);
+        contents.bytes.append(buffer, count);
     if (std::ferror(file.get()))
         throw EInOutError("Cannot read file \"" + path + "\": " + SystemReason());
 
-    std::vector<std::string> lines;
+    // Two running searches, one per line-end character, each moved on only when passed.
+    const std::string_view bytes = contents.bytes;
+    std::size_t nextReturn = bytes.find('\r');
+    std::size_t nextNewLine = bytes.find('\n');
     std::size_t start = 0;
     while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.emplace_back(bytes, start);
+        if (nextReturn < start)
+            nextReturn = bytes.find('\r', start);
+        if (nextNewLine < start)
+            nextNewLine = bytes.find('\n', start);
+        const std::size_t end = std::min(nextReturn, nextNewLine);
+        if (end == std::string_view::npos) {
+            contents.lines.push_back(bytes.substr(start));
             break;
         }
-        lines.emplace_back(bytes, start, end - start);
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
-            ++start;
+        contents.lines.push_back(bytes.substr(start, end - start));
+        start = end + (end == nextReturn && nextNewLine == end + 1 ? 2 : 1);
     }
-    return lines;
+    return contents;
+}
+
+std::vector<std::string> ReadTextLines(const std::string &path)
+{
+    const TextFileContents contents = ReadTextFile(path);
+    return {contents.lines.begin(), contents.lines.end()};
 }
 
 void WriteFileAtomically(const std::string &path, std::string_view bytes)
@@ -128,9 +144,9 @@ void WriteTextLines(const std::string &path, const std::vector<std::string_view>
     WriteFileAtomically(path, bytes);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line)
+FieldList SplitFields(std::string_view line)
 {
-    std::vector<std::string_view> fields;
+    FieldList fields;
     std::size_t start = 0;
     for (;;) {
         if (static_cast<int>(fields.size()) == MaxFieldsPerLine)

@@ -3,6 +3,7 @@
 // Plain 8-bit text files of the store: line reading, TAB-separated fields, numbers written
 // the same way whatever the locale, and saves that never leave a half-written file.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ constexpr int MaxFieldsPerLine = 31;
 // Reads the whole file; CR, LF and CR LF each end a line. Throws EInOutError naming the file.
 std::vector<std::string> ReadTextLines(const std::string &path);
 
+// The bytes of a whole file and its lines as views into them.
+struct TextFileContents {
+    std::string bytes;
+    std::vector<std::string_view> lines;
+};
+TextFileContents ReadTextFile(const std::string &path);
+
 // Writes the bytes to a temporary file beside `path` and renames it into place, so the old
 // file stays whole if anything fails. Throws EInOutError naming the file.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);
@@ -23,9 +31,24 @@ void WriteFileAtomically(const std::string &path, std::string_view bytes);
 // Joins the lines, each ended by CR LF, and writes them with WriteFileAtomically.
 void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines);
 
+// The fields of one line, viewing the line's text.
+class FieldList
+{
+public:
+    std::size_t size() const { return m_count; }
+    const std::string_view &operator[](std::size_t position) const { return m_fields[position]; }
+    const std::string_view *begin() const { return m_fields.data(); }
+    const std::string_view *end() const { return m_fields.data() + m_count; }
+    void push_back(std::string_view field) { m_fields[m_count++] = field; }
+
+private:
+    std::array<std::string_view, MaxFieldsPerLine> m_fields{};
+    std::size_t m_count = 0;
+};
+
 // Splits at TAB: the text after the last TAB (empty for a well-formed line) is the last field.
 // Throws ERangeError when the line holds more than MaxFieldsPerLine fields.
-std::vector<std::string_view> SplitFields(std::string_view line);
+FieldList SplitFields(std::string_view line);
 
 // Strict conversions of one field; throw EConvertError quoting the text.
 int ParseInteger(std::string_view text);
