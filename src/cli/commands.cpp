@@ -8,6 +8,10 @@ const std::vector<CommandInfo> &Commands()
     static const std::vector<CommandInfo> commands = {
         {"show", "Show a movement file: its header and every round.", RunShow},
         {"index", "Show the entries of a library index.", RunIndex},
+        {"libs", "List the libraries with their descriptions.", RunLibs},
+        {"list", "List the movements of a library that match search criteria.", RunList},
+        {"details", "Show the header of a library movement as scoring programs read it.", RunDetails},
+        {"types", "List the movement types with their numbers.", RunTypes},
     };
     return commands;
 }

@@ -6,5 +6,9 @@ namespace tavrin::cli {
 
 int RunShow(const QStringList &arguments, Streams streams);
 int RunIndex(const QStringList &arguments, Streams streams);
+int RunLibs(const QStringList &arguments, Streams streams);
+int RunList(const QStringList &arguments, Streams streams);
+int RunDetails(const QStringList &arguments, Streams streams);
+int RunTypes(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli

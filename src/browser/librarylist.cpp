@@ -1,0 +1,48 @@
+#include "browser/librarylist.h"
+
+#include "store/paths.h"
+#include "store/textfile.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tavrin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ComesBefore(const std::string &a, const std::string &b)
+{
+    const int order = QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
+}
+
+} // namespace
+
+std::vector<std::string> ListLibraries(const std::string &appPath)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(LibrariesFolder(appPath), error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        std::string name = it->path().filename().string();
+        if (it->is_directory(typeError) && IsPlainName(name))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), ComesBefore);
+    return names;
+}
+
+std::vector<std::string> ReadLibraryDescription(const std::string &appPath, const std::string &library)
+{
+    const std::string path = LibraryDescriptionPath(appPath, library);
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return {};
+    return ReadTextLines(path);
+}
+
+} // namespace tavrin

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the library commands (libs, list, details, types) share.
+
+#include "cli/command.h"
+
+#include <optional>
+#include <string>
+
+namespace tavrin::cli {
+
+// Points the library functions at the command's data folder for the length of one command.
+class LibraryDataScope
+{
+public:
+    explicit LibraryDataScope(const CommandLine &command);
+    ~LibraryDataScope();
+    LibraryDataScope(const LibraryDataScope &) = delete;
+    LibraryDataScope &operator=(const LibraryDataScope &) = delete;
+};
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<int> ParseNumber(const QString &text, int low, int high);
+
+// "pairs"/"0" or "individuals"/"1", without regard to case; nothing otherwise.
+std::optional<int> ParseClass(const QString &text);
+
+// Text of a library function's buffer.
+std::string BufferText(const char *buffer);
+
+} // namespace tavrin::cli
