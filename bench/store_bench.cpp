@@ -2,6 +2,7 @@
 // copy of the same bytes.
 
 #include "store/indexfile.h"
+#include "store/memory.h"
 #include "store/movementfile.h"
 #include "store/textfile.h"
 
@@ -20,11 +21,17 @@ constexpr int kTables = 45;
 constexpr int kRounds = 90;
 constexpr int kIndexEntries = 10000;
 
+// The programs keep freed memory; so does this one, to measure what they do.
+const bool kMemoryKept = (KeepFreedMemory(), true);
+
 std::string ScratchPath(const std::string &name)
 {
     static const std::string folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
+        std::string created = mkdtemp(pattern.data());
+        static const std::string removed = created;
+        std::atexit([] { std::filesystem::remove_all(removed); });
+        return created;
     }();
     return folder + "/" + name;
 }
@@ -143,3 +150,4 @@ void BM_IndexLoadEditSave(benchmark::State &state)
 BENCHMARK(BM_IndexLoadEditSave);
 
 } // namespace
+

@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "store/memory.h"
 
 #include <QCoreApplication>
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    tavrin::KeepFreedMemory();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavrin"));
     return tavrin::cli::RunTavrin(QCoreApplication::arguments(), {std::cout, std::cerr});

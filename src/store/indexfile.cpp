@@ -3,6 +3,7 @@
 #include "store/errors.h"
 #include "store/textfile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tavrin {
@@ -18,12 +19,18 @@ void RequireFileNo(int fileNo)
         throw ERangeError("Movement number " + std::to_string(fileNo) + " is outside 0 to 99999");
 }
 
-tFileRecord ParseEntry(std::string_view line)
+FieldList SplitEntry(std::string_view line)
 {
     const FieldList fields = SplitFields(line);
     if (fields.size() < kEntryFields)
         throw EConvertError("index line has " + std::to_string(fields.size() - 1) + " fields; it needs "
                             + std::to_string(kEntryFields));
+    return fields;
+}
+
+// Reads the numbers of an entry and checks the line; the texts are read when first asked for.
+tFileRecord ParseEntryNumbers(const FieldList &fields)
+{
     tFileRecord entry;
     entry.FileNo = ParseInteger(fields[0]);
     RequireFileNo(entry.FileNo);
@@ -34,11 +41,21 @@ tFileRecord ParseEntry(std::string_view line)
     entry.Winners = ParseInteger(fields[5]);
     entry.Balance = ParseByte(fields[6]);
     entry.MovementType = ParseByte(fields[7]);
-    entry.Reference = fields[8];
-    entry.Name = fields[9];
-    entry.Page = fields[10];
     entry.BrdSets = ParseInteger(fields[11]);
     return entry;
+}
+
+bool MatchesFields(const tFileRecord &wanted, const tFileRecord &entry, std::string_view entryReference)
+{
+    auto countMatches = [](int want, int actual) { return want == 0 || want == actual; };
+    return entry.MovementClass == wanted.MovementClass
+           && countMatches(wanted.Tables, entry.Tables)
+           && countMatches(wanted.Rounds, entry.Rounds)
+           && countMatches(wanted.Players, entry.Players)
+           && countMatches(wanted.Winners, entry.Winners)
+           && countMatches(wanted.MovementType, entry.MovementType)
+           && (wanted.Balance == 4 || wanted.Balance == entry.Balance)
+           && (wanted.Reference.empty() || wanted.Reference == entryReference);
 }
 
 void AppendField(std::string &line, std::string_view field)
@@ -56,15 +73,7 @@ void AppendField(std::string &line, int field)
 
 bool tFileRecord::Matches(const tFileRecord &entry) const
 {
-    auto countMatches = [](int wanted, int actual) { return wanted == 0 || wanted == actual; };
-    return entry.MovementClass == MovementClass
-           && countMatches(Tables, entry.Tables)
-           && countMatches(Rounds, entry.Rounds)
-           && countMatches(Players, entry.Players)
-           && countMatches(Winners, entry.Winners)
-           && countMatches(MovementType, entry.MovementType)
-           && (Balance == 4 || Balance == entry.Balance)
-           && (Reference.empty() || Reference == entry.Reference);
+    return MatchesFields(*this, entry, entry.Reference);
 }
 
 tFileRecord tFileRecord::LibraryEntry()
@@ -97,22 +106,27 @@ std::unique_ptr<TIndexFile> TIndexFile::CreateNew(const std::string &fileName)
 
 void TIndexFile::Load()
 {
-    const TextFileContents contents = ReadTextFile(m_fileName);
-    const std::vector<std::string_view> &texts = contents.lines;
     m_entries.clear();
     m_positionOf.clear();
+    m_pool.Clear();
+    m_bytes = ReadFileBytes(m_fileName);
+    const std::vector<std::string_view> texts = SplitLines(m_bytes);
     m_entries.reserve(texts.size());
-    m_positionOf.reserve(texts.size());
     for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
         if (texts[i].empty())
             continue;
         WithLineContext(m_fileName, i + 1, [&] {
-            tFileRecord entry = ParseEntry(texts[i]);
+            const FieldList fields = SplitEntry(texts[i]);
+            tFileRecord entry = ParseEntryNumbers(fields);
             if (m_entries.empty() && entry.FileNo != 0)
                 throw EConvertError("the index does not begin with the library entry 00000");
-            if (m_positionOf.contains(entry.FileNo))
+            if (PositionOf(entry.FileNo) >= 0)
                 throw EConvertError("movement number " + std::to_string(entry.FileNo) + " appears more than once");
-            Append(std::make_unique<Item>(Item{std::string(texts[i]), std::move(entry)}));
+            Item *item = m_pool.Allocate();
+            item->loaded = texts[i];
+            item->reference = fields[8];
+            item->record = std::move(entry);
+            Append(item);
         });
     }
     if (m_entries.empty())
@@ -131,24 +145,24 @@ void TIndexFile::Save()
     if (!m_fileName.empty()) {
         std::vector<std::string_view> texts;
         texts.reserve(m_entries.size());
-        for (const auto &item : m_entries)
-            texts.push_back(item->text);
+        for (const Item *item : m_entries)
+            texts.push_back(item->Text());
         WriteTextLines(m_fileName, texts);
     }
     m_modified = false;
 }
 
-const std::string &TIndexFile::Line(int position) const
+std::string_view TIndexFile::Line(int position) const
 {
     if (position < 0 || position >= Count())
         throw ERangeError("Index line out of bounds (" + std::to_string(position) + ")");
-    return m_entries[position]->text;
+    return m_entries[position]->Text();
 }
 
 const tFileRecord &TIndexFile::Entry(int position) const
 {
     Line(position);
-    return m_entries[position]->record;
+    return Completed(*m_entries[position]);
 }
 
 tFileRecord *TIndexFile::GetLibraryEntry()
@@ -156,7 +170,7 @@ tFileRecord *TIndexFile::GetLibraryEntry()
     if (m_entries.empty())
         return nullptr;
     m_currentIndex = 0;
-    return &m_entries.front()->record;
+    return &Completed(*m_entries.front());
 }
 
 int TIndexFile::LastFileNo() const
@@ -166,13 +180,8 @@ int TIndexFile::LastFileNo() const
 
 tFileRecord *TIndexFile::FindEntry(int fileNo)
 {
-    const auto found = m_positionOf.find(fileNo);
-    if (found == m_positionOf.end()) {
-        m_currentIndex = -1;
-        return nullptr;
-    }
-    m_currentIndex = found->second;
-    return &m_entries[m_currentIndex]->record;
+    m_currentIndex = PositionOf(fileNo);
+    return m_currentIndex < 0 ? nullptr : &Completed(*m_entries[m_currentIndex]);
 }
 
 tFileRecord *TIndexFile::FindNext(const tFileRecord &searchTemplate)
@@ -181,9 +190,10 @@ tFileRecord *TIndexFile::FindNext(const tFileRecord &searchTemplate)
     if (!FindEntry(wanted.FileNo))
         return nullptr;
     for (int position = m_currentIndex + 1; position < Count(); ++position) {
-        if (wanted.Matches(m_entries[position]->record)) {
+        const Item &item = *m_entries[position];
+        if (MatchesFields(wanted, item.record, item.complete ? std::string_view(item.record.Reference) : item.reference)) {
             m_currentIndex = position;
-            return &m_entries[position]->record;
+            return &Completed(*m_entries[position]);
         }
     }
     m_currentIndex = -1;
@@ -194,33 +204,56 @@ void TIndexFile::PutEntry(const tFileRecord &entry)
 {
     RequireFileNo(entry.FileNo);
     m_modified = true;
-    Item item{BuildLine(entry), entry};
-    if (const auto found = m_positionOf.find(entry.FileNo); found != m_positionOf.end()) {
-        m_currentIndex = found->second;
-        *m_entries[m_currentIndex] = std::move(item);
-        return;
-    }
-    Append(std::make_unique<Item>(std::move(item)));
-    m_currentIndex = Count() - 1;
+    const int position = PositionOf(entry.FileNo);
+    Item *item = position >= 0 ? m_entries[position] : m_pool.Allocate();
+    item->built = BuildLine(entry);
+    item->rebuilt = true;
+    item->record = entry;
+    item->complete = true;
+    if (position < 0)
+        Append(item);
+    m_currentIndex = PositionOf(entry.FileNo);
 }
 
 void TIndexFile::DeleteEntry(int fileNo)
 {
-    const auto found = m_positionOf.find(fileNo);
-    if (fileNo == 0 || found == m_positionOf.end() || found->second == 0)
+    const int position = PositionOf(fileNo);
+    if (fileNo == 0 || position <= 0)
         throw EControlException(kDeleteFailed);
-    const int position = found->second;
+    m_pool.Release(m_entries[position]);
     m_entries.erase(m_entries.begin() + position);
-    m_positionOf.erase(found);
+    m_positionOf[fileNo] = -1;
     ReindexFrom(position);
     m_currentIndex = -1;
     m_modified = true;
 }
 
-void TIndexFile::Append(std::unique_ptr<Item> item)
+void TIndexFile::Append(Item *item)
 {
-    m_positionOf[item->record.FileNo] = Count();
-    m_entries.push_back(std::move(item));
+    const auto fileNo = static_cast<std::size_t>(item->record.FileNo);
+    if (fileNo >= m_positionOf.size())
+        m_positionOf.resize(std::max(fileNo + 1, 2 * m_positionOf.size()), -1);
+    m_positionOf[fileNo] = Count();
+    m_entries.push_back(item);
+}
+
+tFileRecord &TIndexFile::Completed(Item &item)
+{
+    if (item.complete)
+        return item.record;
+    const FieldList fields = SplitFields(item.Text());
+    item.record.Reference = fields[8];
+    item.record.Name = fields[9];
+    item.record.Page = fields[10];
+    item.complete = true;
+    return item.record;
+}
+
+int TIndexFile::PositionOf(int fileNo) const
+{
+    if (fileNo < 0 || static_cast<std::size_t>(fileNo) >= m_positionOf.size())
+        return -1;
+    return m_positionOf[fileNo];
 }
 
 void TIndexFile::ReindexFrom(int position)

@@ -4,10 +4,12 @@
 // Line 0 is the library entry (number 0), which stands for no movement and serves as the
 // search template of the library enumeration.
 
+#include "store/stablepool.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace tavrin {
@@ -58,7 +60,7 @@ public:
     bool Modified() const { return m_modified; }
     int CurrentIndex() const { return m_currentIndex; }
     int Count() const { return static_cast<int>(m_entries.size()); }
-    const std::string &Line(int position) const;
+    std::string_view Line(int position) const;
     const tFileRecord &Entry(int position) const;
 
     tFileRecord *GetLibraryEntry();
@@ -77,20 +79,32 @@ public:
 
 private:
     struct Item {
-        std::string text;
-        tFileRecord record;
+        std::string_view loaded; // the line as read, inside m_bytes
+        std::string built;       // the line once PutEntry has rebuilt it
+        bool rebuilt = false;
+        tFileRecord record;     // the numbers always; the texts once complete
+        bool complete = false;
+        std::string_view reference; // inside the loaded line, for matching before complete
+
+        std::string_view Text() const { return rebuilt ? std::string_view(built) : loaded; }
     };
+    // Entries are read in two steps: the numbers when the index loads, the texts of the few
+    // that a caller asks for when it asks, which keeps opening a large index cheap.
+    static tFileRecord &Completed(Item &item);
 
     explicit TIndexFile(const std::string &fileName);
     void Load();
-    void Append(std::unique_ptr<Item> item);
+    void Append(Item *item);
     void ReindexFrom(int position);
+    int PositionOf(int fileNo) const;
 
     std::string m_fileName;
     bool m_modified = false;
     int m_currentIndex = -1;
-    std::vector<std::unique_ptr<Item>> m_entries;
-    std::unordered_map<int, int> m_positionOf;
+    std::string m_bytes; // the file as loaded; unchanged lines are views into it
+    StablePool<Item> m_pool;
+    std::vector<Item *> m_entries;
+    std::vector<int> m_positionOf; // by movement number; -1 when absent
 };
 
 } // namespace tavrin

@@ -247,6 +247,8 @@ std::unique_ptr<TMovementFile> TMovementFile::CreateNew(const std::string &fileN
 void TMovementFile::Clear()
 {
     m_lines.clear();
+    m_pool.Clear();
+    m_bytes.clear();
     m_byKey.fill(nullptr);
     m_current = nullptr;
 }
@@ -254,21 +256,22 @@ void TMovementFile::Clear()
 void TMovementFile::Load()
 {
     Clear();
-    const TextFileContents contents = ReadTextFile(m_fileName);
+    m_bytes = ReadFileBytes(m_fileName);
+    const std::vector<std::string_view> lines = SplitLines(m_bytes);
     std::vector<int> order;
-    order.reserve(contents.lines.size());
-    for (int i = 0; i < static_cast<int>(contents.lines.size()); ++i) {
-        if (!contents.lines[i].empty())
+    order.reserve(lines.size());
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (!lines[i].empty())
             order.push_back(i);
     }
-    const auto byText = [&](int a, int b) { return contents.lines[a] < contents.lines[b]; };
+    const auto byText = [&](int a, int b) { return lines[a] < lines[b]; };
     // Files this program writes are already in order.
     if (!std::is_sorted(order.begin(), order.end(), byText))
         std::stable_sort(order.begin(), order.end(), byText);
 
     m_lines.reserve(order.size());
     for (int i : order)
-        WithLineContext(m_fileName, i + 1, [&] { ParseLine(contents.lines[i]); });
+        WithLineContext(m_fileName, i + 1, [&] { ParseLine(lines[i]); });
     if (!m_byKey[kHeaderKey])
         throw EConvertError("\"" + m_fileName + "\": the movement header line 0000 is missing");
 }
@@ -279,9 +282,20 @@ void TMovementFile::ParseLine(std::string_view text)
     const int key = KeyOf(record);
     if (m_byKey[key])
         throw EConvertError("key " + KeyText(key) + " appears more than once");
-    auto item = std::make_unique<Item>(Item{std::string(text), std::move(record)});
-    m_byKey[key] = item.get();
-    m_lines.push_back(std::move(item));
+    Item *item = m_pool.Allocate();
+    item->loaded = text;
+    item->record = std::move(record);
+    m_byKey[key] = item;
+    m_lines.push_back(item);
+}
+
+TMovementFile::Item *TMovementFile::NewItem(std::string text, LineRecord record)
+{
+    Item *item = m_pool.Allocate();
+    item->SetText(std::move(text));
+    item->record = std::move(record);
+    m_lines.push_back(item);
+    return item;
 }
 
 void TMovementFile::Save()
@@ -289,8 +303,8 @@ void TMovementFile::Save()
     if (!m_fileName.empty()) {
         std::vector<std::string_view> texts;
         texts.reserve(m_lines.size());
-        for (const auto &item : m_lines)
-            texts.push_back(item->text);
+        for (const Item *item : m_lines)
+            texts.push_back(item->Text());
         WriteTextLines(m_fileName, texts);
     }
     m_modified = false;
@@ -317,17 +331,17 @@ int TMovementFile::GetFileNo() const
 int TMovementFile::CurrentIndex() const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (m_lines[i].get() == m_current)
+        if (m_lines[i] == m_current)
             return i;
     }
     return -1;
 }
 
-const std::string &TMovementFile::Line(int position) const
+std::string_view TMovementFile::Line(int position) const
 {
     if (position < 0 || position >= Count())
         throw ERangeError("Line index out of bounds (" + std::to_string(position) + ")");
-    return m_lines[position]->text;
+    return m_lines[position]->Text();
 }
 
 template <typename RecordType>
@@ -344,14 +358,12 @@ void TMovementFile::ReplaceOrAppend(int key, const RecordType &record)
     std::string text = BuildLine(record);
     if (Item *item = m_byKey[key]) {
         // Assigned in place, so pointers to the record stay valid.
-        item->text = std::move(text);
+        item->SetText(std::move(text));
         *RecordOf<RecordType>(item->record) = record;
         m_current = item;
         return;
     }
-    auto item = std::make_unique<Item>(Item{std::move(text), LineRecordOf(record)});
-    m_current = m_byKey[key] = item.get();
-    m_lines.push_back(std::move(item));
+    m_current = m_byKey[key] = NewItem(std::move(text), LineRecordOf(record));
 }
 
 TMovementRecord *TMovementFile::GetHeader()
@@ -405,12 +417,10 @@ void TMovementFile::SetHeader(const TMovementRecord &header)
     std::replace(record.Description.begin(), record.Description.end(), '\t', ' ');
     std::string text = BuildLine(record);
     if (m_lines.empty()) {
-        auto item = std::make_unique<Item>(Item{std::move(text), LineRecordOf(std::move(record))});
-        m_byKey[kHeaderKey] = item.get();
-        m_lines.push_back(std::move(item));
+        m_byKey[kHeaderKey] = NewItem(std::move(text), LineRecordOf(std::move(record)));
         return;
     }
-    m_lines.front()->text = std::move(text);
+    m_lines.front()->SetText(std::move(text));
     *GetHeader() = std::move(record);
 }
 
@@ -466,7 +476,8 @@ void TMovementFile::RemoveItem(Item *item)
     m_byKey[KeyOf(item->record)] = nullptr;
     if (m_current == item)
         m_current = nullptr;
-    std::erase_if(m_lines, [item](const std::unique_ptr<Item> &line) { return line.get() == item; });
+    std::erase(m_lines, item);
+    m_pool.Release(item);
 }
 
 void TMovementFile::Rekey(Item *item, int newKey)
@@ -474,11 +485,11 @@ void TMovementFile::Rekey(Item *item, int newKey)
     m_byKey[KeyOf(item->record)] = nullptr;
     if (auto *round = RecordOf<tRoundRecord>(item->record)) {
         round->Round = newKey / 100;
-        item->text = BuildLine(*round);
+        item->SetText(BuildLine(*round));
     } else if (auto *table = RecordOf<tTableRecord>(item->record)) {
         table->Round = newKey / 100;
         table->Table = newKey % 100;
-        item->text = BuildLine(*table);
+        item->SetText(BuildLine(*table));
     }
     m_byKey[newKey] = item;
 }
@@ -500,9 +511,9 @@ void TMovementFile::DeleteRound(int round)
     }
     for (Item *item : doomed)
         m_byKey[KeyOf(item->record)] = nullptr;
-    std::erase_if(m_lines, [&](const std::unique_ptr<Item> &line) {
-        return std::find(doomed.begin(), doomed.end(), line.get()) != doomed.end();
-    });
+    std::erase_if(m_lines, [&](const Item *line) { return std::find(doomed.begin(), doomed.end(), line) != doomed.end(); });
+    for (Item *item : doomed)
+        m_pool.Release(item);
     m_current = nullptr;
 
     // Later rounds move down one, keeping their places in the list.

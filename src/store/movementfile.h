@@ -5,11 +5,13 @@
 // PutRound, PutTableHeader or PutTable, which rebuild its line.
 
 #include "store/indexfile.h"
+#include "store/stablepool.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -106,7 +108,7 @@ public:
 
     int Count() const { return static_cast<int>(m_lines.size()); }
     // The text of the line at a list position; throws ERangeError outside the list.
-    const std::string &Line(int position) const;
+    std::string_view Line(int position) const;
 
     TMovementRecord *GetHeader();
     const TMovementRecord *GetHeader() const;
@@ -144,8 +146,17 @@ private:
     using LineRecord = std::variant<std::unique_ptr<TMovementRecord>, std::unique_ptr<tTableHeader>, tRoundRecord,
                                     tTableRecord>;
     struct Item {
-        std::string text;
+        std::string_view loaded; // the line as read, inside m_bytes
+        std::string built;       // the line once a write operation has rebuilt it
+        bool rebuilt = false;
         LineRecord record;
+
+        std::string_view Text() const { return rebuilt ? std::string_view(built) : loaded; }
+        void SetText(std::string text)
+        {
+            built = std::move(text);
+            rebuilt = true;
+        }
     };
     static constexpr int KeyCount = 10000;
 
@@ -157,6 +168,7 @@ private:
     void ReplaceOrAppend(int key, const RecordType &record);
     static int KeyOf(const LineRecord &record);
     void ParseLine(std::string_view text);
+    Item *NewItem(std::string text, LineRecord record);
     void RemoveItem(Item *item);
     void Rekey(Item *item, int newKey);
     void Clear();
@@ -164,7 +176,9 @@ private:
     std::string m_fileName;
     bool m_modified = false;
     Item *m_current = nullptr;
-    std::vector<std::unique_ptr<Item>> m_lines;
+    std::string m_bytes; // the file as loaded; unchanged lines are views into it
+    StablePool<Item> m_pool;
+    std::vector<Item *> m_lines;
     // Every line is found by its key; 10000 keys cover "0000" to "9999".
     std::array<Item *, KeyCount> m_byKey{};
 };

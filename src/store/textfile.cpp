@@ -3,12 +3,14 @@
 #include "store/errors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
@@ -49,7 +51,7 @@ std::string Quoted(std::string_view text)
 }
 
 template <typename Number>
-Number ParseWhole(std::string_view text, const char *kind)
+Number ParseWholeSlowly(std::string_view text, const char *kind)
 {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+')
@@ -61,27 +63,76 @@ Number ParseWhole(std::string_view text, const char *kind)
     return value;
 }
 
+// A sign, then digits only; stored fields are short, so a plain loop beats the library.
+template <typename Number>
+Number ParseWhole(std::string_view text, const char *kind)
+{
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '+' || negative))
+        digits.remove_prefix(1);
+    constexpr std::size_t kSafeDigits = 18; // fits a 64-bit accumulator
+    if (digits.empty() || digits.size() > kSafeDigits)
+        return ParseWholeSlowly<Number>(text, kind);
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            throw EConvertError(Quoted(text) + " is not a valid " + kind + " value");
+        value = value * 10 + (c - '0');
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<Number>::min() || value > std::numeric_limits<Number>::max())
+        throw EConvertError(Quoted(text) + " is not a valid " + kind + " value");
+    return static_cast<Number>(value);
+}
+
+// Fields are short, so eight bytes at a time beat a library search per field.
+const char *FindTab(const char *position, const char *end)
+{
+    constexpr std::uint64_t kTabs = 0x0909090909090909ULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    while (end - position >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, position, sizeof word);
+        const std::uint64_t tabsZeroed = word ^ kTabs;
+        // The lowest flagged byte is the first TAB; flags above it may be false.
+        const std::uint64_t flags = (tabsZeroed - kOnes) & ~tabsZeroed & kHighs;
+        if (flags)
+            return position + (std::countr_zero(flags) >> 3);
+        position += 8;
+    }
+    while (position != end && *position != '\t')
+        ++position;
+    return position;
+}
+
 } // namespace
 
-TextFileContents ReadTextFile(const std::string &path)
+std::string ReadFileBytes(const std::string &path)
 {
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw EInOutError("Cannot open file \"" + path + "\": " + SystemReason());
 
-    TextFileContents contents;
+    std::string bytes;
     struct stat status {};
     if (fstat(fileno(file.get()), &status) == 0 && status.st_size > 0)
-        contents.bytes.reserve(static_cast<std::size_t>(status.st_size));
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        contents.bytes.append(buffer, count);
+        bytes.append(buffer, count);
     if (std::ferror(file.get()))
         throw EInOutError("Cannot read file \"" + path + "\": " + SystemReason());
+    return bytes;
+}
 
+std::vector<std::string_view> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
     // Two running searches, one per line-end character, each moved on only when passed.
-    const std::string_view bytes = contents.bytes;
     std::size_t nextReturn = bytes.find('\r');
     std::size_t nextNewLine = bytes.find('\n');
     std::size_t start = 0;
@@ -92,19 +143,20 @@ TextFileContents ReadTextFile(const std::string &path)
             nextNewLine = bytes.find('\n', start);
         const std::size_t end = std::min(nextReturn, nextNewLine);
         if (end == std::string_view::npos) {
-            contents.lines.push_back(bytes.substr(start));
+            lines.push_back(bytes.substr(start));
             break;
         }
-        contents.lines.push_back(bytes.substr(start, end - start));
+        lines.push_back(bytes.substr(start, end - start));
         start = end + (end == nextReturn && nextNewLine == end + 1 ? 2 : 1);
     }
-    return contents;
+    return lines;
 }
 
 std::vector<std::string> ReadTextLines(const std::string &path)
 {
-    const TextFileContents contents = ReadTextFile(path);
-    return {contents.lines.begin(), contents.lines.end()};
+    const std::string bytes = ReadFileBytes(path);
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    return {lines.begin(), lines.end()};
 }
 
 void WriteFileAtomically(const std::string &path, std::string_view bytes)
@@ -147,18 +199,16 @@ void WriteTextLines(const std::string &path, const std::vector<std::string_view>
 FieldList SplitFields(std::string_view line)
 {
     FieldList fields;
-    std::size_t start = 0;
-    for (;;) {
-        if (static_cast<int>(fields.size()) == MaxFieldsPerLine)
+    const char *fieldStart = line.data();
+    const char *const end = line.data() + line.size();
+    for (const char *tab = FindTab(fieldStart, end); tab != end; tab = FindTab(fieldStart, end)) {
+        if (static_cast<int>(fields.size()) == MaxFieldsPerLine - 1)
             throw ERangeError("line has more than " + std::to_string(MaxFieldsPerLine) + " fields");
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
+        fields.push_back(std::string_view(fieldStart, static_cast<std::size_t>(tab - fieldStart)));
+        fieldStart = tab + 1;
     }
+    fields.push_back(std::string_view(fieldStart, static_cast<std::size_t>(end - fieldStart)));
+    return fields;
 }
 
 int ParseInteger(std::string_view text)

@@ -17,12 +17,10 @@ constexpr int MaxFieldsPerLine = 31;
 // Reads the whole file; CR, LF and CR LF each end a line. Throws EInOutError naming the file.
 std::vector<std::string> ReadTextLines(const std::string &path);
 
-// The bytes of a whole file and its lines as views into them.
-struct TextFileContents {
-    std::string bytes;
-    std::vector<std::string_view> lines;
-};
-TextFileContents ReadTextFile(const std::string &path);
+// The bytes of a whole file. Throws EInOutError naming the file.
+std::string ReadFileBytes(const std::string &path);
+// The lines of `bytes` as views into them; CR, LF and CR LF each end a line.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
 
 // Writes the bytes to a temporary file beside `path` and renames it into place, so the old
 // file stays whole if anything fails. Throws EInOutError naming the file.
@@ -36,13 +34,18 @@ class FieldList
 {
 public:
     std::size_t size() const { return m_count; }
-    const std::string_view &operator[](std::size_t position) const { return m_fields[position]; }
-    const std::string_view *begin() const { return m_fields.data(); }
-    const std::string_view *end() const { return m_fields.data() + m_count; }
-    void push_back(std::string_view field) { m_fields[m_count++] = field; }
+    std::string_view operator[](std::size_t position) const { return {m_starts[position], m_lengths[position]}; }
+    void push_back(std::string_view field)
+    {
+        m_starts[m_count] = field.data();
+        m_lengths[m_count] = field.size();
+        ++m_count;
+    }
 
 private:
-    std::array<std::string_view, MaxFieldsPerLine> m_fields{};
+    // Left uninitialised: only the first m_count places are ever read, and lines are many.
+    std::array<const char *, MaxFieldsPerLine> m_starts;
+    std::array<std::size_t, MaxFieldsPerLine> m_lengths;
     std::size_t m_count = 0;
 };
 

@@ -101,31 +101,41 @@ TEST(IndexFile, PutEntryReplacesInPlace)
     EXPECT_EQ(index->LastFileNo(), 5);
 }
 
-TEST(IndexFile, FindNextAppliesTheMatchingRule)
+TEST(IndexFile, FindNextAppliesTheMatchingRuleBeforeAndAfterSaving)
 {
-    auto index = SampleIndex();
-    tFileRecord any = tFileRecord::LibraryEntry();
-    EXPECT_EQ(Matches(*index, any), (std::vector<int>{1, 2, 3, 5}));
+    ScratchFolder folder;
+    auto saved = SampleIndex();
+    saved->SetFileName(folder.file("Index.idx"));
+    saved->Save();
+    std::vector<std::unique_ptr<TIndexFile>> indexes;
+    indexes.push_back(SampleIndex());
+    indexes.push_back(TIndexFile::Create(folder.file("Index.idx")));
+    for (const auto &index : indexes) {
+        tFileRecord any = tFileRecord::LibraryEntry();
+        EXPECT_EQ(Matches(*index, any), (std::vector<int>{1, 2, 3, 5}));
 
-    struct Case {
-        const char *what;
-        std::function<void(tFileRecord &)> set;
-        std::vector<int> expected;
-    };
-    const std::vector<Case> cases = {
-        {"class always compared", [](tFileRecord &t) { t.MovementClass = 1; }, {4}},
-        {"tables", [](tFileRecord &t) { t.Tables = 7; }, {1, 3, 5}},
-        {"rounds", [](tFileRecord &t) { t.Rounds = 9; }, {3}},
-        {"players", [](tFileRecord &t) { t.Players = 16; }, {2}},
-        {"balance", [](tFileRecord &t) { t.Balance = 3; }, {3}},
-        {"reference with case", [](tFileRecord &t) { t.Reference = "book"; }, {2}},
-        {"type", [](tFileRecord &t) { t.MovementType = 19; }, {}},
-        {"winners", [](tFileRecord &t) { t.Winners = 2; }, {1, 2, 3, 5}},
-    };
-    for (const Case &c : cases) {
-        tFileRecord searchTemplate = any;
-        c.set(searchTemplate);
-        EXPECT_EQ(Matches(*index, searchTemplate), c.expected) << c.what;
+        struct Case {
+            const char *what;
+            std::function<void(tFileRecord &)> set;
+            std::vector<int> expected;
+        };
+        const std::vector<Case> cases = {
+            {"class always compared", [](tFileRecord &t) { t.MovementClass = 1; }, {4}},
+            {"tables", [](tFileRecord &t) { t.Tables = 7; }, {1, 3, 5}},
+            {"rounds", [](tFileRecord &t) { t.Rounds = 9; }, {3}},
+            {"players", [](tFileRecord &t) { t.Players = 16; }, {2}},
+            {"balance", [](tFileRecord &t) { t.Balance = 3; }, {3}},
+            {"reference with case", [](tFileRecord &t) { t.Reference = "book"; }, {2}},
+            {"type", [](tFileRecord &t) { t.MovementType = 19; }, {}},
+            {"winners", [](tFileRecord &t) { t.Winners = 2; }, {1, 2, 3, 5}},
+        };
+        for (const Case &c : cases) {
+            tFileRecord searchTemplate = any;
+            c.set(searchTemplate);
+            EXPECT_EQ(Matches(*index, searchTemplate), c.expected) << c.what;
+        }
+        EXPECT_EQ(index->Entry(2).Reference, "book");
+        EXPECT_EQ(index->Entry(2).Name, "M2");
     }
 }
 

@@ -52,7 +52,7 @@ std::vector<std::string> Lines(const TMovementFile &file)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < file.Count(); ++i)
-        lines.push_back(file.Line(i));
+        lines.emplace_back(file.Line(i));
     return lines;
 }
 
