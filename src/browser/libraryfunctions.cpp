@@ -86,10 +86,9 @@ std::unique_ptr<TIndexFile> OpenLibraryIndex(const char *libName)
 
 // The movement file, or nothing when the library name is bad or the file is missing. Throws
 // when the file cannot be read.
-std::unique_ptr<TMovementFile> OpenLibraryMovement(const char *libName, int fileNo)
+std::unique_ptr<TMovementFile> OpenLibraryMovement(const std::string &appPath, const char *libName, int fileNo)
 {
     const std::optional<std::string> library = LibraryArgument(libName, true);
-    const std::string appPath = LibraryDataFolder();
     if (!library || appPath.empty() || fileNo < 0)
         return nullptr;
     const std::string path = MovementFilePath(appPath, *library, fileNo);
@@ -108,6 +107,15 @@ bool NextMatch(MovementEnumeration &enumeration, std::int16_t *fileNo)
         return false;
     *fileNo = static_cast<std::int16_t>(match->FileNo);
     return true;
+}
+
+// The index GetDisplay reads: the one opened for display, else the enumeration's.
+TIndexFile *DisplaySource()
+{
+    ModuleState &state = State();
+    if (state.displayIndex)
+        return state.displayIndex.get();
+    return state.enumeration ? state.enumeration->index.get() : nullptr;
 }
 
 bool NextLibrary(char *name)
@@ -214,10 +222,7 @@ int GetDisplay(std::int16_t *tables, std::int16_t *rounds, std::int16_t *winners
                char *name, char *reference, char *page)
 {
     return Guarded([&] {
-        ModuleState &state = State();
-        TIndexFile *index = state.displayIndex ? state.displayIndex.get()
-                            : state.enumeration ? state.enumeration->index.get()
-                                                : nullptr;
+        TIndexFile *index = DisplaySource();
         if (!index || !AllPresent(tables, rounds, winners, players, balance, brdSets, movementType, fileNo, name,
                                   reference, page))
             return false;
@@ -264,13 +269,13 @@ int GetDetails(std::int16_t *tables, std::int16_t *rounds, std::int16_t *winners
         if (!AllPresent(tables, rounds, winners, brdPerSet, players, brdSets, balance, movementClass, fileNo, name,
                         movementType, description, reference, page, mii))
             return false;
-        const std::unique_ptr<TMovementFile> file = OpenLibraryMovement(libName, *fileNo);
+        const std::string appPath = LibraryDataFolder();
+        const std::unique_ptr<TMovementFile> file = OpenLibraryMovement(appPath, libName, *fileNo);
         const TMovementRecord *header = file ? file->GetHeader() : nullptr;
         if (!header || !AllFit16({header->Tables, header->Rounds, header->Players, header->BrdSets}))
             return false;
         // The type's name is looked up on its own, so a list the caller has loaded stays as it is.
-        const std::string typeName =
-            MovementTypeTitle(LibraryDataFolder(), header->MovementClass, header->MovementType);
+        const std::string typeName = MovementTypeTitle(appPath, header->MovementClass, header->MovementType);
         *tables = static_cast<std::int16_t>(header->Tables);
         *rounds = static_cast<std::int16_t>(header->Rounds);
         *winners = header->Winners;
@@ -295,7 +300,7 @@ int ExportMovement(std::int16_t format, std::int16_t fileNo, const char *libName
         const std::optional<std::string> target = TextArgument(fileName, kMaxPathArgument);
         if (format < 0 || format > 255 || !target || target->empty())
             return false;
-        const std::unique_ptr<TMovementFile> file = OpenLibraryMovement(libName, fileNo);
+        const std::unique_ptr<TMovementFile> file = OpenLibraryMovement(LibraryDataFolder(), libName, fileNo);
         if (!file)
             return false;
         file->SaveToText(static_cast<std::uint8_t>(format), *target);

@@ -16,6 +16,16 @@ LibraryDataScope::~LibraryDataScope()
     SetLibraryDataFolder(std::string());
 }
 
+std::vector<std::string> SearchLibraries()
+{
+    std::vector<std::string> libraries;
+    char name[kTextBufferSize];
+    for (int found = GetFirstLib(name); found; found = GetNexttLib(name))
+        libraries.push_back(BufferText(name));
+    GetLibClose();
+    return libraries;
+}
+
 std::optional<int> ParseNumber(const QString &text, int low, int high)
 {
     bool ok = false;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrin::cli {
 
@@ -18,6 +19,9 @@ public:
     LibraryDataScope(const LibraryDataScope &) = delete;
     LibraryDataScope &operator=(const LibraryDataScope &) = delete;
 };
+
+// The libraries, in the order the library search gives them.
+std::vector<std::string> SearchLibraries();
 
 // A whole number from `low` to `high`, or nothing.
 std::optional<int> ParseNumber(const QString &text, int low, int high);

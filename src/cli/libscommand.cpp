@@ -13,16 +13,6 @@ namespace tavrin::cli {
 
 namespace {
 
-std::vector<std::string> SearchLibraries()
-{
-    std::vector<std::string> libraries;
-    char name[kTextBufferSize];
-    for (int found = GetFirstLib(name); found; found = GetNexttLib(name))
-        libraries.push_back(BufferText(name));
-    GetLibClose();
-    return libraries;
-}
-
 std::string FirstDescriptionLine(const std::string &library)
 {
     const std::vector<std::string> description = ReadLibraryDescription(LibraryDataFolder(), library);

@@ -89,16 +89,6 @@ bool ListLibrary(const std::string &library, const Criteria &criteria, std::vect
     return GetMvtClose() == kSuccess;
 }
 
-std::vector<std::string> AllLibraries()
-{
-    std::vector<std::string> libraries;
-    char name[kTextBufferSize];
-    for (int found = GetFirstLib(name); found; found = GetNexttLib(name))
-        libraries.push_back(BufferText(name));
-    GetLibClose();
-    return libraries;
-}
-
 void NameTypes(std::vector<Row> &rows, int movementClass)
 {
     char name[kTextBufferSize];
@@ -220,7 +210,7 @@ int RunList(const QStringList &arguments, Streams streams)
             criteria.movementType = *number;
         }
         const std::vector<std::string> libraries =
-            all ? AllLibraries()
+            all ? SearchLibraries()
                 : std::vector<std::string>{command.positional().isEmpty() ? std::string(kDefaultLibrary)
                                                                           : command.positional().at(0).toStdString()};
         std::vector<Row> rows;
