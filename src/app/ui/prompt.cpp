@@ -1,0 +1,188 @@
+#include "app/ui/prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace tavrin {
+
+namespace {
+
+class TDialogPrompt : public TPrompt
+{
+public:
+    void ShowMessage(QWidget *parent, const QString &text, TMessageKind kind) override
+    {
+        const QString title = QApplication::applicationDisplayName();
+        switch (kind) {
+        case TMessageKind::Information:
+            QMessageBox::information(parent, title, text);
+            break;
+        case TMessageKind::Warning:
+            QMessageBox::warning(parent, title, text);
+            break;
+        case TMessageKind::Error:
+            QMessageBox::critical(parent, title, text);
+            break;
+        }
+    }
+
+    TAnswer Ask(QWidget *parent, const QString &text, TQuestion question) override
+    {
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (question == TQuestion::YesNoCancel)
+            buttons |= QMessageBox::Cancel;
+        if (question == TQuestion::OkCancel)
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        const auto button = QMessageBox::question(parent, QApplication::applicationDisplayName(), text, buttons);
+        switch (button) {
+        case QMessageBox::Yes:
+            return TAnswer::Yes;
+        case QMessageBox::No:
+            return TAnswer::No;
+        case QMessageBox::Ok:
+            return TAnswer::Ok;
+        default:
+            return TAnswer::Cancel;
+        }
+    }
+
+    std::optional<QString> Input(QWidget *parent, const QString &caption, const QString &label,
+                                 const QString &value) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, value, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    }
+
+    QStringList OpenFiles(QWidget *parent, const TFileDialogOptions &options) override
+    {
+        QFileDialog dialog(parent, options.caption, options.folder, QtFilter(options.filter));
+        Prepare(dialog, options);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    }
+
+    QString SaveFile(QWidget *parent, const TFileDialogOptions &options) override
+    {
+        QFileDialog dialog(parent, options.caption, options.folder, QtFilter(options.filter));
+        Prepare(dialog, options);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QString Folder(QWidget *parent, const QString &caption, const QString &start) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, start);
+    }
+
+private:
+    static void Prepare(QFileDialog &dialog, const TFileDialogOptions &options)
+    {
+        if (!options.defaultExtension.isEmpty())
+            dialog.setDefaultSuffix(options.defaultExtension);
+        if (!options.fileName.isEmpty())
+            dialog.selectFile(options.fileName);
+        const QStringList filters = dialog.nameFilters();
+        if (options.filterIndex >= 1 && options.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(options.filterIndex - 1));
+    }
+};
+
+TPrompt *g_installed = nullptr;
+
+} // namespace
+
+TPrompt &Prompt()
+{
+    static TDialogPrompt dialogs;
+    return g_installed ? *g_installed : dialogs;
+}
+
+void SetPrompt(TPrompt *prompt)
+{
+    g_installed = prompt;
+}
+
+QString QtFilter(const QString &pipeFilter)
+{
+    if (!pipeFilter.contains(QLatin1Char('|')))
+        return pipeFilter;
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString label = parts.at(i);
+        const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << (label.contains(QLatin1Char('(')) ? label : label + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void TScriptedPrompt::ShowMessage(QWidget *, const QString &text, TMessageKind kind)
+{
+    messages.push_back({text, kind});
+}
+
+TAnswer TScriptedPrompt::Ask(QWidget *, const QString &text, TQuestion)
+{
+    questions.push_back(text);
+    if (answers.empty())
+        return TAnswer::Cancel;
+    const TAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> TScriptedPrompt::Input(QWidget *, const QString &caption, const QString &, const QString &)
+{
+    dialogs.push_back(caption);
+    if (inputs.empty())
+        return std::nullopt;
+    auto input = inputs.front();
+    inputs.pop_front();
+    return input;
+}
+
+QStringList TScriptedPrompt::OpenFiles(QWidget *, const TFileDialogOptions &options)
+{
+    dialogs.push_back(options.caption);
+    if (openFiles.empty())
+        return {};
+    QStringList files = openFiles.front();
+    openFiles.pop_front();
+    return files;
+}
+
+QString TScriptedPrompt::SaveFile(QWidget *, const TFileDialogOptions &options)
+{
+    dialogs.push_back(options.caption);
+    if (saveFiles.empty())
+        return {};
+    QString file = saveFiles.front();
+    saveFiles.pop_front();
+    return file;
+}
+
+QString TScriptedPrompt::Folder(QWidget *, const QString &caption, const QString &)
+{
+    dialogs.push_back(caption);
+    if (folders.empty())
+        return {};
+    QString folder = folders.front();
+    folders.pop_front();
+    return folder;
+}
+
+QStringList TScriptedPrompt::MessageTexts() const
+{
+    QStringList texts;
+    for (const Shown &shown : messages)
+        texts << shown.text;
+    return texts;
+}
+
+} // namespace tavrin
