@@ -12,6 +12,8 @@ const std::vector<CommandInfo> &Commands()
         {"list", "List the movements of a library that match search criteria.", RunList},
         {"details", "Show the header of a library movement as scoring programs read it.", RunDetails},
         {"types", "List the movement types with their numbers.", RunTypes},
+        {"analyse", "Analyse a movement: comparison figures, balance quality, MII and checks.", RunAnalyse},
+        {"comparisons", "Show the comparison scores of every two pairs of a movement.", RunComparisons},
     };
     return commands;
 }

@@ -10,5 +10,7 @@ int RunLibs(const QStringList &arguments, Streams streams);
 int RunList(const QStringList &arguments, Streams streams);
 int RunDetails(const QStringList &arguments, Streams streams);
 int RunTypes(const QStringList &arguments, Streams streams);
+int RunAnalyse(const QStringList &arguments, Streams streams);
+int RunComparisons(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli
