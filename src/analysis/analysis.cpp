@@ -12,8 +12,7 @@ namespace tavrin {
 
 namespace {
 
-
-// The figures every analysis shows; stores MII and BrdSets in the header as described.
+// The figures every analysis shows; stores MII and BrdSets in the header as PrAnalyze promises.
 TAnalysisReport AnalyseFigures(TMovementFile &file, TMovement &model, bool force, const std::string &analysisFileName)
 {
     TMovementRecord header = HeaderOf(file);

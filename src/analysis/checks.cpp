@@ -12,7 +12,6 @@ namespace tavrin {
 
 namespace {
 
-
 std::vector<tTableRecord> TableRecords(TMovementFile &file)
 {
     const TMovementRecord &header = HeaderOf(file);

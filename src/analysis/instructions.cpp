@@ -19,7 +19,6 @@ std::string Quoted(const std::string &text)
     return "\"" + text + "\"";
 }
 
-
 // The words of one direction: "N-S" with its own field first, or "E-W".
 struct Direction {
     const char *name;

@@ -23,7 +23,6 @@ constexpr const char *kBoardSetTooHigh = "Board set no. too high";
 // Individuals counting needs four matrix indexes per table.
 constexpr int kMaxIndividualTables = kMaxModelPairNo / 4;
 
-
 void RequireWithin(int value, int low, int high, const std::string &what)
 {
     if (value < low || value > high) {

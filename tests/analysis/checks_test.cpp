@@ -354,3 +354,12 @@ TEST(Analysis, ARecordThatDoesNotFitStopsTheAnalysis)
     EXPECT_THROW(Analyze(*file, AllChecks(), false), EMovementException);
     EXPECT_TRUE(IsDefaultMII(file->GetHeader()->MII)) << "nothing is stored";
 }
+
+TEST(Analysis, AnAnalysisFileThatCannotBeWrittenStoresNothing)
+{
+    ScratchFolder scratch;
+    auto file = LoadFixture("howell4.mvt");
+    EXPECT_THROW(Analyze(*file, AllChecks(), true, scratch.file("missing/howell.imb")), EInOutError);
+    EXPECT_TRUE(IsDefaultMII(file->GetHeader()->MII));
+    EXPECT_FALSE(file->Modified());
+}
