@@ -71,9 +71,9 @@ TAnalysisReport InAnalyze(TMovementFile &file, const TAnalysisOptions &options, 
 {
     TMovement model = TMovement::CreateIndividuals(file);
     TAnalysisReport report = AnalyseFigures(file, model, force, analysisFileName);
-    TIndividualsFindings findings = IndividualsChecks(file, options);
-    report.Message = VerificationMessage(findings, false);
-    report.Problems = std::move(findings.Problems);
+    report.Findings = IndividualsChecks(file, options);
+    report.Message = VerificationMessage(report.Findings, false);
+    report.Problems = report.Findings.Problems;
     return report;
 }
 

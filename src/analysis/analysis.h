@@ -40,6 +40,7 @@ struct TAnalysisReport {
     std::string BalanceLabel;
     std::vector<std::string> Problems; // error and warning lines, in the order found
     std::string Message;               // individuals: "Movement appears to be valid but" ...
+    TIndividualsFindings Findings;     // individuals: what the checks found
 
     bool Valid() const { return Problems.empty(); }
 };

@@ -47,6 +47,12 @@ std::vector<Row> FigureRows(const TAnalysisReport &report)
     return rows;
 }
 
+// Individuals are told what Verify would say, also when nothing is wrong.
+std::string ShownMessage(const TAnalysisReport &report)
+{
+    return report.Individual ? VerificationMessage(report.Findings, true) : std::string();
+}
+
 // The verification message has CR LF line ends; a terminal wants LF.
 std::vector<std::string> MessageLines(const std::string &message)
 {
@@ -76,10 +82,12 @@ void PrintReport(std::ostream &out, const std::string &path, const TMovementReco
         out << label << row.value << "\n";
     }
     out << report.BalanceLabel << "\n";
-    for (const std::string &line : MessageLines(report.Message))
+    const std::string message = ShownMessage(report);
+    for (const std::string &line : MessageLines(message))
         out << line << "\n";
     if (report.Valid()) {
-        out << "No errors or warnings\n";
+        if (message.empty())
+            out << "No errors or warnings\n";
         return;
     }
     out << report.Problems.size() << (report.Problems.size() == 1 ? " problem:\n" : " problems:\n");
@@ -103,7 +111,7 @@ QJsonObject ReportJson(const std::string &path, const TAnalysisReport &report)
         {QStringLiteral("storedMII"), TruncateFigure(report.StoredMII)},
         {QStringLiteral("computedMII"), report.StandardDeviation},
         {QStringLiteral("balanceLabel"), QString::fromStdString(report.BalanceLabel)},
-        {QStringLiteral("message"), QString::fromStdString(report.Message)},
+        {QStringLiteral("message"), QString::fromStdString(ShownMessage(report))},
     };
     if (report.Individual) {
         json.insert(QStringLiteral("maxNorth"), report.MaxNorth);

@@ -102,6 +102,11 @@ TEST(AnalyseCommand, IndividualsInJson)
     EXPECT_EQ(json[QStringLiteral("maxNorth")].toInt(), 8);
     EXPECT_EQ(json[QStringLiteral("balanceLabel")].toString(), QStringLiteral("Balance quality excellent"));
     EXPECT_TRUE(json[QStringLiteral("problems")].toArray().isEmpty());
+    EXPECT_EQ(json[QStringLiteral("message")].toString(), QStringLiteral("Movement appears to be valid"));
+
+    const Result text = RunCommand({QStringLiteral("analyse"), Fixture("individual8.mvt")});
+    EXPECT_TRUE(Holds(text.out, "Balance quality excellent\nMovement appears to be valid\n")) << text.out;
+    EXPECT_TRUE(Holds(text.out, "Max North           8\n")) << text.out;
 }
 
 TEST(AnalyseCommand, WritesTheAnalysisFile)
