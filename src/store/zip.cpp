@@ -1,0 +1,301 @@
+#include "store/zip.h"
+
+#include "store/errors.h"
+#include "store/paths.h"
+#include "store/textfile.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <zip.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace tavrin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr zip_uint64_t kChunkSize = 64 * 1024;
+
+// The folders and file name of a stored path, with "." and ".." resolved; nothing when the path
+// is absolute, climbs above its root or holds a control character. A name ending in a separator
+// is a folder entry.
+struct StoredPath {
+    std::vector<std::string> components;
+    bool folder = false;
+};
+
+bool IsDriveLetter(std::string_view path)
+{
+    return path.size() >= 2 && path[1] == ':'
+           && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+std::optional<StoredPath> ParseStoredPath(std::string_view name)
+{
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || IsDriveLetter(name))
+        return std::nullopt;
+    StoredPath path;
+    path.folder = name.back() == '/' || name.back() == '\\';
+    std::string component;
+    auto finish = [&]() -> bool {
+        if (component == "..") {
+            if (path.components.empty())
+                return false;
+            path.components.pop_back();
+        } else if (!component.empty() && component != ".") {
+            path.components.push_back(component);
+        }
+        component.clear();
+        return true;
+    };
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return std::nullopt;
+        if (c == '/' || c == '\\') {
+            if (!finish())
+                return std::nullopt;
+            continue;
+        }
+        component += c;
+    }
+    if (!finish())
+        return std::nullopt;
+    return path;
+}
+
+std::string SameEntryName(std::string_view name)
+{
+    std::string normal(name);
+    for (char &c : normal) {
+        if (c == '\\')
+            c = '/';
+    }
+    return normal;
+}
+
+bool IsInside(const fs::path &root, const fs::path &path)
+{
+    auto rootPart = root.begin();
+    auto part = path.begin();
+    for (; rootPart != root.end(); ++rootPart, ++part) {
+        if (part == path.end() || *part != *rootPart)
+            return false;
+    }
+    return true;
+}
+
+// The folder, created when missing, after checking that no folder link inside the target leads
+// elsewhere.
+std::string PrepareFolder(const fs::path &root, const std::vector<std::string> &components)
+{
+    std::string folder = root.string();
+    for (const std::string &component : components) {
+        folder = ResolveCase(JoinPath(folder, component));
+        std::error_code error;
+        fs::create_directory(folder, error);
+        if (!fs::is_directory(folder, error))
+            throw EInOutError("Cannot create the folder " + folder);
+    }
+    std::error_code error;
+    const fs::path real = fs::canonical(folder, error);
+    if (error || !IsInside(root, real))
+        throw EInOutError("The folder " + folder + " lies outside " + root.string());
+    return folder;
+}
+
+class ZipFile
+{
+public:
+    ZipFile(zip_t *archive, zip_uint64_t index)
+        : m_file(zip_fopen_index(archive, index, 0))
+    {
+    }
+    ~ZipFile()
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    ZipFile(const ZipFile &) = delete;
+    ZipFile &operator=(const ZipFile &) = delete;
+
+    explicit operator bool() const { return m_file != nullptr; }
+    // Appends up to one chunk; 0 at the end, -1 on error.
+    zip_int64_t ReadChunk(std::string &into)
+    {
+        const std::size_t start = into.size();
+        into.resize(start + kChunkSize);
+        const zip_int64_t count = zip_fread(m_file, into.data() + start, kChunkSize);
+        into.resize(start + (count > 0 ? static_cast<std::size_t>(count) : 0));
+        return count;
+    }
+
+private:
+    zip_file_t *m_file;
+};
+
+std::string ArchiveError(const std::string &archive, const std::string &entry, zip_t *handle)
+{
+    return "Cannot read " + entry + " from " + archive + ": " + zip_strerror(handle);
+}
+
+} // namespace
+
+TZipArchive::TZipArchive(const std::string &fileName)
+    : m_fileName(fileName)
+{
+    int code = 0;
+    m_archive = zip_open(fileName.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (m_archive)
+        return;
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw EInOutError("Cannot open the archive " + fileName + ": " + reason);
+}
+
+TZipArchive::~TZipArchive()
+{
+    zip_discard(m_archive);
+}
+
+std::vector<std::string> TZipArchive::EntryNames() const
+{
+    std::vector<std::string> names;
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        const char *name = zip_get_name(m_archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+        if (!name)
+            throw EInOutError(ArchiveError(m_fileName, "entry " + std::to_string(index + 1), m_archive));
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string TZipArchive::ReadEntry(std::string_view entryName) const
+{
+    const std::vector<std::string> names = EntryNames();
+    const std::string wanted = SameEntryName(entryName);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (SameEntryName(names[index]) != wanted)
+            continue;
+        ZipFile file(m_archive, index);
+        std::string bytes;
+        zip_int64_t count = file ? 1 : -1;
+        while (count > 0)
+            count = file.ReadChunk(bytes);
+        if (count < 0)
+            throw EInOutError(ArchiveError(m_fileName, names[index], m_archive));
+        return bytes;
+    }
+    throw EInOutError("The archive " + m_fileName + " holds no " + std::string(entryName));
+}
+
+void TZipArchive::ExtractAll(const std::string &folder, TZipPaths paths) const
+{
+    const std::vector<std::string> names = EntryNames();
+    std::vector<StoredPath> stored;
+    stored.reserve(names.size());
+    for (const std::string &name : names) {
+        std::optional<StoredPath> path = ParseStoredPath(name);
+        if (!path)
+            throw EInOutError("The archive " + m_fileName + " holds the unsafe entry name \"" + name + "\"");
+        stored.push_back(std::move(*path));
+    }
+
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path root = fs::canonical(folder, error);
+    if (error)
+        throw EInOutError("Cannot create the folder " + folder);
+
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        StoredPath &path = stored[index];
+        if (path.components.empty())
+            continue;
+        if (path.folder) {
+            if (paths == TZipPaths::Keep)
+                PrepareFolder(root, path.components);
+            continue;
+        }
+        const std::string fileName = path.components.back();
+        path.components.pop_back();
+        if (paths == TZipPaths::Drop)
+            path.components.clear();
+        const std::string target = ResolveCase(JoinPath(PrepareFolder(root, path.components), fileName));
+
+        ZipFile file(m_archive, index);
+        QSaveFile out(QString::fromStdString(target));
+        if (!file || !out.open(QIODevice::WriteOnly))
+            throw EInOutError(ArchiveError(m_fileName, names[index], m_archive));
+        std::string chunk;
+        zip_int64_t count = 1;
+        while (count > 0) {
+            chunk.clear();
+            count = file.ReadChunk(chunk);
+            if (count > 0 && out.write(chunk.data(), static_cast<qint64>(chunk.size())) != count)
+                count = -1;
+        }
+        if (count < 0 || !out.commit())
+            throw EInOutError("Cannot extract " + names[index] + " from " + m_fileName + " to " + target);
+    }
+}
+
+void ExtractZip(const std::string &archive, const std::string &folder, TZipPaths paths)
+{
+    TZipArchive(archive).ExtractAll(folder, paths);
+}
+
+TZipWriter::TZipWriter(const std::string &fileName)
+    : m_fileName(fileName)
+{
+}
+
+TZipWriter::~TZipWriter() = default;
+
+void TZipWriter::AddFile(const std::string &entryName, const std::string &sourcePath)
+{
+    AddBytes(entryName, ReadFileBytes(sourcePath));
+}
+
+void TZipWriter::AddBytes(const std::string &entryName, std::string bytes)
+{
+    m_members.push_back({entryName, std::move(bytes)});
+}
+
+void TZipWriter::Commit()
+{
+    int code = 0;
+    zip_t *archive = zip_open(m_fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        throw EInOutError("Cannot create the archive " + m_fileName);
+    for (const Member &member : m_members) {
+        zip_source_t *source = zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);
+        if (!source || zip_file_add(archive, member.entryName.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
+            const std::string reason = zip_strerror(archive);
+            if (source)
+                zip_source_free(source);
+            zip_discard(archive);
+            throw EInOutError("Cannot add " + member.entryName + " to the archive " + m_fileName + ": " + reason);
+        }
+    }
+    // An archive without entries is not written by the zip library; an empty one is still an
+    // archive the caller asked for.
+    if (m_members.empty()) {
+        zip_discard(archive);
+        static const char kEmptyArchive[22] = {'P', 'K', 5, 6};
+        WriteFileAtomically(m_fileName, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
+        return;
+    }
+    if (zip_close(archive) != 0) {
+        const std::string reason = zip_strerror(archive);
+        zip_discard(archive);
+        throw EInOutError("Cannot write the archive " + m_fileName + ": " + reason);
+    }
+}
+
+} // namespace tavrin
