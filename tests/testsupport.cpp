@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "cli/command.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,15 @@ std::string ReadBytes(const std::string &path)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+CommandResult RunTavrin(QStringList arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    arguments.prepend(QStringLiteral("tavrin"));
+    const int exitCode = cli::RunTavrin(arguments, {out, err});
+    return {exitCode, out.str(), err.str()};
 }
 
 void WriteBytes(const std::string &path, const std::string &bytes)

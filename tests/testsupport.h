@@ -2,6 +2,8 @@
 
 // Helpers the tests share: scratch folders and whole-file reads.
 
+#include <QStringList>
+
 #include <string>
 
 namespace tavrin::test {
@@ -23,6 +25,15 @@ private:
 };
 
 std::string ReadBytes(const std::string &path);
+
+struct CommandResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs the `tavrin` command with these arguments (the program name is put in front).
+CommandResult RunTavrin(QStringList arguments);
 void WriteBytes(const std::string &path, const std::string &bytes);
 
 } // namespace tavrin::test

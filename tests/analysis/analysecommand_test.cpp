@@ -11,27 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = tavrin::test::CommandResult;
 
-Result RunCommand(QStringList arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    arguments.prepend(QStringLiteral("tavrin"));
-    const int exitCode = cli::RunTavrin(arguments, {out, err});
-    return {exitCode, out.str(), err.str()};
-}
 
 QString Fixture(const char *name)
 {
@@ -53,7 +40,7 @@ bool Holds(const std::string &text, const std::string &part)
 TEST(AnalyseCommand, ShowsTheFiguresOfTheEditor)
 {
     const std::string before = ReadBytes(AnalysisFixture("mitchell7.mvt"));
-    const Result result = RunCommand({QStringLiteral("analyse"), Fixture("mitchell7.mvt"), QStringLiteral("--check-boards"),
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("analyse"), Fixture("mitchell7.mvt"), QStringLiteral("--check-boards"),
                                QStringLiteral("--check-pairs")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     for (const char *line : {"Class               pairs\n", "Av. Comparison      3.2307\n",
@@ -76,23 +63,23 @@ TEST(AnalyseCommand, ProblemsExitWithThree)
     file->Save();
 
     const QString path = QString::fromStdString(scratch.file("teams.mvt"));
-    const Result result = RunCommand({QStringLiteral("analyse"), path, QStringLiteral("--check-teams"),
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("analyse"), path, QStringLiteral("--check-teams"),
                                QStringLiteral("--check-boards")});
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_TRUE(Holds(result.out, "4 problems:\nError: NS 1 EW 5 BD 3 Mismatch EW 2 NS 6 BD 4\n")) << result.out;
 
-    const Result json = RunCommand({QStringLiteral("analyse"), path, QStringLiteral("--check-teams"), QStringLiteral("--json")});
+    const Result json = tavrin::test::RunTavrin({QStringLiteral("analyse"), path, QStringLiteral("--check-teams"), QStringLiteral("--json")});
     EXPECT_EQ(json.exitCode, 3);
     const QJsonArray problems = JsonOf(json)[QStringLiteral("problems")].toArray();
     ASSERT_EQ(problems.size(), 2);
     EXPECT_EQ(problems[1].toString(), QStringLiteral("Error: NS 6 EW 2 BD 4 Mismatch EW 5 NS 1 BD 3"));
 
-    EXPECT_EQ(RunCommand({QStringLiteral("analyse"), path}).exitCode, 0) << "no checks chosen, nothing to list";
+    EXPECT_EQ(tavrin::test::RunTavrin({QStringLiteral("analyse"), path}).exitCode, 0) << "no checks chosen, nothing to list";
 }
 
 TEST(AnalyseCommand, IndividualsInJson)
 {
-    const Result result = RunCommand({QStringLiteral("analyse"), Fixture("individual8.mvt"), QStringLiteral("--check-pairs"),
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("analyse"), Fixture("individual8.mvt"), QStringLiteral("--check-pairs"),
                                QStringLiteral("--check-boards"), QStringLiteral("--json")});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const QJsonObject json = JsonOf(result);
@@ -104,7 +91,7 @@ TEST(AnalyseCommand, IndividualsInJson)
     EXPECT_TRUE(json[QStringLiteral("problems")].toArray().isEmpty());
     EXPECT_EQ(json[QStringLiteral("message")].toString(), QStringLiteral("Movement appears to be valid"));
 
-    const Result text = RunCommand({QStringLiteral("analyse"), Fixture("individual8.mvt")});
+    const Result text = tavrin::test::RunTavrin({QStringLiteral("analyse"), Fixture("individual8.mvt")});
     EXPECT_TRUE(Holds(text.out, "Balance quality excellent\nMovement appears to be valid\n")) << text.out;
     EXPECT_TRUE(Holds(text.out, "Max North           8\n")) << text.out;
 }
@@ -113,7 +100,7 @@ TEST(AnalyseCommand, WritesTheAnalysisFile)
 {
     ScratchFolder scratch;
     const QString imb = QString::fromStdString(scratch.file("howell.imb"));
-    const Result result = RunCommand({QStringLiteral("analyse"), Fixture("howell4.mvt"), QStringLiteral("--imb"), imb});
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("analyse"), Fixture("howell4.mvt"), QStringLiteral("--imb"), imb});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string bytes = ReadBytes(scratch.file("howell.imb"));
     EXPECT_EQ(bytes.rfind("P1, P2, Same, Diff, Opps, Comp\r\n", 0), 0u);
@@ -128,25 +115,25 @@ TEST(AnalyseCommand, LibraryAndNumber)
     WriteBytes(target, ReadBytes(AnalysisFixture("howell4.mvt")));
     const QString dataFolder = QString::fromStdString(data.path());
 
-    const Result found = RunCommand({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder, QStringLiteral("Club"),
+    const Result found = tavrin::test::RunTavrin({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder, QStringLiteral("Club"),
                               QStringLiteral("7")});
     EXPECT_EQ(found.exitCode, 0) << found.err;
     EXPECT_TRUE(Holds(found.out, "MII computed        2.8284\n")) << found.out;
 
-    const Result comparisons = RunCommand({QStringLiteral("comparisons"), QStringLiteral("--data"), dataFolder,
+    const Result comparisons = tavrin::test::RunTavrin({QStringLiteral("comparisons"), QStringLiteral("--data"), dataFolder,
                                     QStringLiteral("Club"), QStringLiteral("7")});
     EXPECT_EQ(comparisons.exitCode, 0) << comparisons.err;
 
-    const Result badNumber = RunCommand({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder,
+    const Result badNumber = tavrin::test::RunTavrin({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder,
                                   QStringLiteral("Club"), QStringLiteral("seven")});
     EXPECT_EQ(badNumber.exitCode, 2);
     EXPECT_TRUE(Holds(badNumber.err, "NUMBER must be a movement number from 1 to 99999")) << badNumber.err;
 
-    const Result outside = RunCommand({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder,
+    const Result outside = tavrin::test::RunTavrin({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder,
                                 QStringLiteral("../Club"), QStringLiteral("7")});
     EXPECT_EQ(outside.exitCode, 1);
 
-    const Result missing = RunCommand({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder, QStringLiteral("Club"),
+    const Result missing = tavrin::test::RunTavrin({QStringLiteral("analyse"), QStringLiteral("--data"), dataFolder, QStringLiteral("Club"),
                                 QStringLiteral("8")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(Holds(missing.err, "M00008.mvt")) << missing.err;
@@ -158,14 +145,14 @@ TEST(AnalyseCommand, AMovementThatDoesNotFitIsAnError)
     auto file = BuildMovement(PairsHeader(2, 1, 1), {{1, 1, 9, 2, 1, false}});
     file->SetFileName(scratch.file("bad.mvt"));
     file->Save();
-    const Result result = RunCommand({QStringLiteral("analyse"), QString::fromStdString(scratch.file("bad.mvt"))});
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("analyse"), QString::fromStdString(scratch.file("bad.mvt"))});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "tavrin: NS no. too high\n");
 }
 
 TEST(ComparisonsCommand, MatrixWithSeedRows)
 {
-    const Result result = RunCommand({QStringLiteral("comparisons"), Fixture("teams4.mvt")});
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("comparisons"), Fixture("teams4.mvt")});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Holds(result.out, "Pair:    1   2   3   4   5   6   7   8\n")) << result.out;
     EXPECT_TRUE(Holds(result.out, "\n1           -3   1   1   1   1   1   1\n")) << result.out;
@@ -174,7 +161,7 @@ TEST(ComparisonsCommand, MatrixWithSeedRows)
     EXPECT_TRUE(Holds(result.out, "Calibre             20.0000\n")) << result.out;
     EXPECT_TRUE(Holds(result.out, "Base quality        8.5714\n")) << result.out;
 
-    const Result json = RunCommand({QStringLiteral("comparisons"), Fixture("teams4.mvt"), QStringLiteral("--json")});
+    const Result json = tavrin::test::RunTavrin({QStringLiteral("comparisons"), Fixture("teams4.mvt"), QStringLiteral("--json")});
     const QJsonObject table = JsonOf(json);
     const QJsonArray matrix = table[QStringLiteral("matrix")].toArray();
     ASSERT_EQ(matrix.size(), 8);
@@ -186,7 +173,7 @@ TEST(ComparisonsCommand, MatrixWithSeedRows)
 
 TEST(ComparisonsCommand, IndividualsHaveNoSeedRows)
 {
-    const Result result = RunCommand({QStringLiteral("comparisons"), Fixture("individual8.mvt")});
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("comparisons"), Fixture("individual8.mvt")});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_FALSE(Holds(result.out, "Seed:"));
     EXPECT_FALSE(Holds(result.out, "BScr:"));

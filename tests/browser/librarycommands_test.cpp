@@ -24,11 +24,7 @@ namespace fs = std::filesystem;
 
 const std::string kSourceData = TAVRIN_SOURCE_DATA;
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = tavrin::test::CommandResult;
 
 tFileRecord Entry(int fileNo, int tables, int rounds, int type, const std::string &reference)
 {
@@ -79,12 +75,8 @@ protected:
 
     Result Run(QStringList arguments)
     {
-        std::ostringstream out;
-        std::ostringstream err;
-        arguments.prepend(QStringLiteral("tavrin"));
         arguments << QStringLiteral("--data") << QString::fromStdString(m_data.path());
-        const int exitCode = cli::RunTavrin(arguments, {out, err});
-        return {exitCode, out.str(), err.str()};
+        return tavrin::test::RunTavrin(arguments);
     }
 
     static QJsonDocument Json(const Result &result) { return QJsonDocument::fromJson(QByteArray::fromStdString(result.out)); }

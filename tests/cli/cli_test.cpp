@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace tavrin;
 
@@ -15,20 +14,8 @@ namespace {
 
 const std::string kStoreFixtures = std::string(TAVRIN_TESTS_ROOT) + "/store/fixtures";
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = tavrin::test::CommandResult;
 
-Result RunCommand(QStringList arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    arguments.prepend(QStringLiteral("tavrin"));
-    const int exitCode = cli::RunTavrin(arguments, {out, err});
-    return {exitCode, out.str(), err.str()};
-}
 
 QString Fixture(const char *name)
 {
@@ -39,7 +26,7 @@ QString Fixture(const char *name)
 
 TEST(Command, ShowPrintsTheHeaderThenOneLinePerRound)
 {
-    const Result result = RunCommand({QStringLiteral("show"), Fixture("M00001.mvt")});
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("show"), Fixture("M00001.mvt")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("Name            Demo\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("MII             9.9999\n"), std::string::npos) << result.out;
@@ -48,13 +35,13 @@ TEST(Command, ShowPrintsTheHeaderThenOneLinePerRound)
 
 TEST(Command, ShowAndIndexSpeakJson)
 {
-    const Result show = RunCommand({QStringLiteral("show"), Fixture("M00001.mvt"), QStringLiteral("--json")});
+    const Result show = tavrin::test::RunTavrin({QStringLiteral("show"), Fixture("M00001.mvt"), QStringLiteral("--json")});
     ASSERT_EQ(show.exitCode, 0) << show.err;
     const QJsonObject movement = QJsonDocument::fromJson(QByteArray::fromStdString(show.out)).object();
     EXPECT_EQ(movement[QStringLiteral("header")][QStringLiteral("MovementType")].toInt(), 21);
     EXPECT_EQ(movement[QStringLiteral("rounds")][0][QStringLiteral("Tables")][1][QStringLiteral("BoardSet")].toInt(), 2);
 
-    const Result index = RunCommand({QStringLiteral("index"), Fixture("Index.idx"), QStringLiteral("--json")});
+    const Result index = tavrin::test::RunTavrin({QStringLiteral("index"), Fixture("Index.idx"), QStringLiteral("--json")});
     ASSERT_EQ(index.exitCode, 0) << index.err;
     const QJsonArray entries = QJsonDocument::fromJson(QByteArray::fromStdString(index.out)).array();
     ASSERT_EQ(entries.size(), 2);
@@ -64,7 +51,7 @@ TEST(Command, ShowAndIndexSpeakJson)
 
 TEST(Command, IndexListsEntriesOnePerLine)
 {
-    const Result result = RunCommand({QStringLiteral("index"), Fixture("Index.idx")});
+    const Result result = tavrin::test::RunTavrin({QStringLiteral("index"), Fixture("Index.idx")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("00001  "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Demo"), std::string::npos) << result.out;
@@ -87,7 +74,7 @@ TEST(Command, ExitCodesSeparateFailuresFromMisuse)
         {{QStringLiteral("index"), Fixture("M00001.mvt")}, 1, "M00001.mvt\", line 1: "},
     };
     for (const Case &c : cases) {
-        const Result result = RunCommand(c.arguments);
+        const Result result = tavrin::test::RunTavrin(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_NE(result.err.find(c.errorText), std::string::npos) << result.err;
         EXPECT_TRUE(result.out.empty()) << result.out;
@@ -97,10 +84,10 @@ TEST(Command, ExitCodesSeparateFailuresFromMisuse)
 TEST(Command, EveryCommandAnswersHelp)
 {
     for (const cli::CommandInfo &command : cli::Commands()) {
-        const Result result = RunCommand({QString::fromUtf8(command.name), QStringLiteral("--help")});
+        const Result result = tavrin::test::RunTavrin({QString::fromUtf8(command.name), QStringLiteral("--help")});
         EXPECT_EQ(result.exitCode, 0) << command.name;
         EXPECT_NE(result.out.find(std::string("Usage: tavrin ") + command.name), std::string::npos) << result.out;
         EXPECT_NE(result.out.find("--data"), std::string::npos) << command.name;
     }
-    EXPECT_EQ(RunCommand({QStringLiteral("--help")}).exitCode, 0);
+    EXPECT_EQ(tavrin::test::RunTavrin({QStringLiteral("--help")}).exitCode, 0);
 }
