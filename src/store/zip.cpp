@@ -148,7 +148,7 @@ TZipArchive::TZipArchive(const std::string &fileName)
     : m_fileName(fileName)
 {
     int code = 0;
-    m_archive = zip_open(fileName.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    m_archive = zip_open(fileName.c_str(), ZIP_RDONLY, &code);
     if (m_archive)
         return;
     zip_error_t error;

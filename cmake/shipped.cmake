@@ -1,0 +1,55 @@
+# The installation folder's shipped material, built from data/: one archive per library in
+# libraries/, the reference data in data/data.zip and the report layouts in data/rpts.zip.
+# First run unpacks them into the user's data folder.
+
+set(shipped_source ${PROJECT_SOURCE_DIR}/data)
+set(shipped_outputs)
+
+# Packs `entries` (relative to `folder`) into `archive` and adds it to the shipped material.
+function(tavrin_pack archive folder comment)
+  set(entries ${ARGN})
+  list(TRANSFORM entries PREPEND ${folder}/ OUTPUT_VARIABLE sources)
+  get_filename_component(archive_folder ${archive} DIRECTORY)
+  add_custom_command(OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${archive_folder}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip -- ${entries}
+    WORKING_DIRECTORY ${folder}
+    DEPENDS ${sources}
+    COMMENT "${comment}"
+    VERBATIM)
+  set(shipped_outputs ${shipped_outputs} ${archive} PARENT_SCOPE)
+endfunction()
+
+# Library archives hold "<library>/<file>" so that they unpack into the libraries folder.
+file(GLOB shipped_libraries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${shipped_source}/libraries/*)
+foreach(library_folder IN LISTS shipped_libraries)
+  if(NOT IS_DIRECTORY ${library_folder})
+    continue()
+  endif()
+  get_filename_component(library ${library_folder} NAME)
+  file(GLOB library_files LIST_DIRECTORIES false RELATIVE ${shipped_source}/libraries CONFIGURE_DEPENDS
+    ${library_folder}/*)
+  tavrin_pack(${TAVRIN_SHARE_DIR}/libraries/${library}.zip ${shipped_source}/libraries
+    "Packing the library ${library}" ${library_files})
+endforeach()
+
+# Reference data: every plain file of data/ and the description templates; unpacked flat.
+file(GLOB data_files LIST_DIRECTORIES false RELATIVE ${shipped_source} CONFIGURE_DEPENDS
+  ${shipped_source}/* ${shipped_source}/templates/*.txt)
+list(FILTER data_files EXCLUDE REGEX "(^|/)\\.")
+tavrin_pack(${TAVRIN_SHARE_DIR}/data/data.zip ${shipped_source} "Packing the reference data" ${data_files})
+
+file(GLOB report_files LIST_DIRECTORIES false RELATIVE ${shipped_source}/reports CONFIGURE_DEPENDS
+  ${shipped_source}/reports/*)
+list(FILTER report_files EXCLUDE REGEX "^\\.")
+tavrin_pack(${TAVRIN_SHARE_DIR}/data/rpts.zip ${shipped_source}/reports "Packing the report layouts" ${report_files})
+
+add_custom_target(tavrin_share ALL DEPENDS ${shipped_outputs})
+
+# Whatever finds the installation next to itself needs it built first.
+foreach(target IN ITEMS Vazorarer test_app test_app_ui)
+  if(TARGET ${target})
+    add_dependencies(${target} tavrin_share)
+  endif()
+endforeach()

@@ -1,0 +1,76 @@
+#include "app/placement.h"
+
+#include "store/settings.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kOffScreenFallback = 20;
+
+// A position beyond the screen comes back by whole screens, so a window saved on a larger
+// display still opens where it can be seen.
+int OnScreen(int position, int screenExtent)
+{
+    if (screenExtent > 0) {
+        while (position > screenExtent)
+            position -= screenExtent;
+    }
+    return position < 0 ? kOffScreenFallback : position;
+}
+
+int NoLarger(int extent, int screenExtent)
+{
+    return screenExtent > 0 ? std::min(extent, screenExtent) : extent;
+}
+
+} // namespace
+
+QRect RestoredPlacement(const TSettings &settings, const std::string &windowName, const QRect &designed,
+                        const QSize &screen)
+{
+    QRect placed = designed;
+    if (const int width = settings.ReadInteger(kProfileSection, windowName + "wd", 0); width != 0)
+        placed.setWidth(NoLarger(width, screen.width()));
+    if (const int height = settings.ReadInteger(kProfileSection, windowName + "ht", 0); height != 0)
+        placed.setHeight(NoLarger(height, screen.height()));
+    if (const int left = settings.ReadInteger(kProfileSection, windowName + "lf", 0); left != 0)
+        placed.moveLeft(OnScreen(left, screen.width()));
+    if (const int top = settings.ReadInteger(kProfileSection, windowName + "tp", 0); top != 0)
+        placed.moveTop(OnScreen(top, screen.height()));
+    return placed;
+}
+
+void SavePlacement(TSettings &settings, const std::string &windowName, const QRect &geometry, bool normalState)
+{
+    if (!normalState)
+        return;
+    const std::pair<const char *, int> values[] = {
+        {"wd", geometry.width()}, {"ht", geometry.height()}, {"lf", geometry.left()}, {"tp", geometry.top()}};
+    for (const auto &[suffix, value] : values) {
+        if (value > 0)
+            settings.WriteInteger(kProfileSection, windowName + suffix, value);
+    }
+}
+
+QRect MainWindowPlacement(const TSettings &settings, const QSize &screen)
+{
+    const int width = NoLarger(settings.ReadInteger(kProfileSection, "Width", 626), screen.width());
+    const int height = NoLarger(settings.ReadInteger(kProfileSection, "Height", 615), screen.height());
+    const int left = OnScreen(settings.ReadInteger(kProfileSection, "Left", 285), screen.width());
+    const int top = OnScreen(settings.ReadInteger(kProfileSection, "Top", 45), screen.height());
+    return QRect(left, top, width, height);
+}
+
+void SaveMainWindowPlacement(TSettings &settings, const QRect &geometry)
+{
+    settings.WriteInteger(kProfileSection, "Top", geometry.top());
+    settings.WriteInteger(kProfileSection, "Left", geometry.left());
+    settings.WriteInteger(kProfileSection, "Height", geometry.height());
+    settings.WriteInteger(kProfileSection, "Width", geometry.width());
+}
+
+} // namespace tavrin
