@@ -1,0 +1,179 @@
+#pragma once
+
+// The finder: find movements by their properties in one library or in all of them, and pick
+// one (or, for copying and deleting, several).
+
+#include "browser/ui/findersearch.h"
+#include "store/referencedata.h"
+#include "store/settings.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QTableWidget;
+
+namespace tavrin {
+
+// The finder's parameters: the caller sets them before showing a finder and reads them after it
+// closes with OK. What a caller does not set keeps its value from the last use in the process.
+struct TFinderParameters {
+    std::string Library; // in: the library to show first, empty = the remembered one; out: the chosen movement's
+    int Class = 3;       // in: 0 pairs, 1 individuals (fixed); 2 or 3 choose, pairs first; 4 choose, individuals first
+                         // out: the class shown
+    int MovementType = 0; // type number to preselect; 0 = any
+    int Players = 0;      // the tables/players field
+    int Rounds = 0;
+    int Winners = 0;   // 0 "1 or 2", 1 "1", 2 "2"
+    int BrdPerSet = 0; // in: 0 hides the boards-per-set box; out: the value in the box
+    int FileNo = 0;    // out: the chosen movement
+};
+TFinderParameters &FinderParameters();
+
+struct TChosenMovement {
+    std::string library;
+    int fileNo = 0;
+    bool operator==(const TChosenMovement &) const = default;
+};
+
+// Caption "Select movement". Controls by object name: sgMovements, GroupBox1, cbAllLibs, rgClass,
+// gbSelect, rbTables, rbPlayers, nfTables, nfRounds, cbMovementType, cbWinners, cbReference,
+// rgBalance, gbBrdsPerSet, nfBrdsPerSet, btnAll, Button3 ("Open"), Button2 ("Cancel"), pnlStatus.
+// Menu items: displayWinners ... displayBalance (the "Display" columns), sortTables, sortRounds,
+// sortNames, sortReference, sortMovement, optionSelectLibrary, optionNextLibrary,
+// optionPriorLibrary, rememberSearchAll, rememberClass, rememberSelect, rememberMovement,
+// rememberWinners, rememberReference, rememberBalance, rememberLibrary, helpFinder.
+class TfrmOpenMvt : public QDialog
+{
+public:
+    static constexpr const char *kCaption = "Select movement";
+    static constexpr const char *kOpenCaption = "Open";
+
+    explicit TfrmOpenMvt(QWidget *parent = nullptr);
+    ~TfrmOpenMvt() override;
+
+    // Several rows may be chosen (copying, deleting): shows "Select all".
+    void SetMultiSelect(bool multiple);
+    // The rows as shown, in grid order (row 1 of the grid is rows()[0]).
+    const std::vector<TFinderRow> &Rows() const { return m_rows; }
+    // The chosen rows' movements in grid order.
+    std::vector<TChosenMovement> SelectedMovements() const;
+    // The library searched when "Search all libraries" is off.
+    std::string SelectedLibrary() const;
+    const std::vector<std::string> &Libraries() const { return m_libList; }
+
+    // With a finder script set (SetFinderScript), runs it in place of the modal loop.
+    int exec() override;
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct DisplayItem {
+        QAction *action;
+        int tag;
+        const char *setting;
+    };
+
+    void BuildControls();
+    void BuildMenus();
+    void ConnectEvents();
+    void LoadReferences();
+    void ReadTicks();
+    int GridWidth() const;
+    void WriteTicks();
+
+    void FormShow();
+    void SetClass();
+    void SetSelect();
+    void LoadMovements();
+    void PopulateGrid();
+    void FillGrid();
+    void SetColWidths();
+    void SaveColWidths();
+    void RememberChoices();
+
+    void Refill();
+    void ClassClick();
+    void SelectClick();
+    void DisplayClick();
+    void SelectLibraryClick();
+    void StepLibrary(int step);
+    void OpenClick();
+    void HeaderClick(int column);
+
+    TFinderCriteria Criteria() const;
+    TFinderOrder Order() const;
+    int SelectedClass() const;
+    int SelectedType() const;
+    std::string TypeName(int number) const;
+    int BalanceIndex() const;
+    void SetBalanceIndex(int index);
+    bool SearchAll() const;
+    void SelectLibraryNamed(const std::string &name);
+    template <typename Handler>
+    void Guarded(Handler &&handler);
+
+    TSettings m_settings;
+    std::optional<TMovementTypeList> m_types;
+    std::vector<std::string> m_libList;
+    int m_libraryPosition = -1;
+    std::vector<TFinderRow> m_rows;
+    std::vector<int> m_columnTags; // per grid column: -1 the number, 0 the library, else a display tag
+    bool m_busy = false;
+    bool m_keepCaption = false;
+
+    QTableWidget *m_grid = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QCheckBox *m_allLibs = nullptr;
+    QGroupBox *m_classGroup = nullptr;
+    QButtonGroup *m_classButtons = nullptr;
+    QRadioButton *m_rbTables = nullptr;
+    QRadioButton *m_rbPlayers = nullptr;
+    QSpinBox *m_tables = nullptr;
+    QSpinBox *m_rounds = nullptr;
+    QComboBox *m_movementType = nullptr;
+    QComboBox *m_winners = nullptr;
+    QComboBox *m_reference = nullptr;
+    QGroupBox *m_balanceGroup = nullptr;
+    QButtonGroup *m_balanceButtons = nullptr;
+    QGroupBox *m_brdsPerSetGroup = nullptr;
+    QSpinBox *m_brdsPerSet = nullptr;
+    QPushButton *m_selectAll = nullptr;
+    QPushButton *m_open = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QLabel *m_status = nullptr;
+
+    std::vector<DisplayItem> m_displayItems;
+    QActionGroup *m_sortGroup = nullptr;
+    QAction *m_sortTables = nullptr;
+    QAction *m_sortRounds = nullptr;
+    QAction *m_sortNames = nullptr;
+    QAction *m_sortReference = nullptr;
+    QAction *m_sortMovement = nullptr;
+    QAction *m_remSearchAll = nullptr;
+    QAction *m_remClass = nullptr;
+    QAction *m_remSelect = nullptr;
+    QAction *m_remMovement = nullptr;
+    QAction *m_remWinners = nullptr;
+    QAction *m_remReference = nullptr;
+    QAction *m_remBalance = nullptr;
+    QAction *m_remLibrary = nullptr;
+};
+
+} // namespace tavrin

@@ -1,0 +1,189 @@
+#include "browser/ui/picklib.h"
+
+#include "app/ui/prompt.h"
+#include "browser/libraryfunctions.h"
+#include "browser/librarylist.h"
+#include "browser/ui/dialogplacement.h"
+#include "browser/ui/dialogscript.h"
+#include "store/encoding.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::array<const char *, 16> kReferenceLibraries = {
+    "ABC of duplicate bridge direction",
+    "ACBL",
+    "Blackpools",
+    "Bridge Directing Complete",
+    "Bridge Director's Manual",
+    "Duplicate bridge direction",
+    "Duplicate bridge movements",
+    "EBU Manual",
+    "Howells - barometers",
+    "Mitchells - 2 winners",
+    "Mitchells - barometer",
+    "Mitchells - barometer - scrambled",
+    "Mitchells - scrambled",
+    "Vazorarer - a fair approach",
+    "Ostrand designs",
+    "Standard",
+};
+
+std::function<void(TfrmPickLib &)> &PickerScript()
+{
+    static std::function<void(TfrmPickLib &)> script;
+    return script;
+}
+
+QString JoinedLines(const std::vector<std::string> &lines)
+{
+    QStringList text;
+    for (const std::string &line : lines)
+        text << FromWindows1252(line);
+    return text.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+bool IsReferenceLibrary(const std::string &library)
+{
+    const QString name = QString::fromStdString(library);
+    return std::any_of(kReferenceLibraries.begin(), kReferenceLibraries.end(), [&](const char *reference) {
+        return name.compare(QLatin1String(reference), Qt::CaseInsensitive) == 0;
+    });
+}
+
+TfrmPickLib::TfrmPickLib(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPickLib"));
+    setWindowTitle(QStringLiteral("Open library"));
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("ListBox1"));
+    m_head = new QPlainTextEdit(this);
+    m_head->setObjectName(QStringLiteral("moHead"));
+    m_head->setReadOnly(true);
+    m_open = new QPushButton(QStringLiteral("&Open"), this);
+    m_open->setObjectName(QStringLiteral("btnOpen"));
+    m_open->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+
+    auto *lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("Libraries"), this), 0, 0);
+    lists->addWidget(new QLabel(QStringLiteral("Description"), this), 0, 1);
+    lists->addWidget(m_list, 1, 0);
+    lists->addWidget(m_head, 1, 1);
+    lists->setColumnStretch(0, 2);
+    lists->setColumnStretch(1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_open);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    layout->addLayout(buttons);
+    resize(620, 360);
+
+    connect(m_list, &QListWidget::currentRowChanged, this, &TfrmPickLib::ShowDescription);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &TfrmPickLib::OpenClick);
+    connect(m_open, &QPushButton::clicked, this, &TfrmPickLib::OpenClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    RestoreDialogPlacement(*this, m_settings);
+}
+
+TfrmPickLib::~TfrmPickLib()
+{
+    try {
+        SaveDialogPlacement(*this, m_settings);
+    } catch (const std::exception &error) {
+        Prompt().ShowMessage(nullptr, QString::fromStdString(error.what()), TMessageKind::Error);
+    }
+}
+
+void TfrmPickLib::SetButtonCaption(const QString &caption)
+{
+    m_open->setText(caption);
+}
+
+std::string TfrmPickLib::SelectedLibrary() const
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    return item && item->isSelected() ? item->text().toStdString() : std::string();
+}
+
+void TfrmPickLib::SetScript(std::function<void(TfrmPickLib &)> script)
+{
+    PickerScript() = std::move(script);
+}
+
+int TfrmPickLib::exec()
+{
+    if (!PickerScript())
+        return QDialog::exec();
+    const auto script = PickerScript();
+    return RunUnderScript(*this, [&] { script(*this); });
+}
+
+void TfrmPickLib::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmPickLib::FormShow()
+{
+    m_list->clear();
+    for (const std::string &library : ListLibraries(LibraryDataFolder())) {
+        if (m_restricted && IsReferenceLibrary(library))
+            continue;
+        if (library == m_excludeLibrary)
+            continue;
+        m_list->addItem(QString::fromStdString(library));
+    }
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+    ShowDescription();
+}
+
+void TfrmPickLib::ShowDescription()
+{
+    const std::string library = SelectedLibrary();
+    if (library.empty()) {
+        m_head->clear();
+        return;
+    }
+    try {
+        m_head->setPlainText(JoinedLines(ReadLibraryDescription(LibraryDataFolder(), library)));
+    } catch (const std::exception &) {
+        // A description that cannot be read is shown as none; the library itself is still there.
+        m_head->clear();
+    }
+}
+
+void TfrmPickLib::OpenClick()
+{
+    if (SelectedLibrary().empty()) {
+        Prompt().ShowMessage(this, QStringLiteral("Please click on choice in list"));
+        return;
+    }
+    accept();
+}
+
+} // namespace tavrin

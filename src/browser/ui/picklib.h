@@ -1,0 +1,59 @@
+#pragma once
+
+// The library picker: the user chooses one library and sees its description.
+
+#include "store/settings.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavrin {
+
+// True for the libraries shipped with the product (compared without regard to case).
+bool IsReferenceLibrary(const std::string &library);
+
+// Caption "Open library" unless the caller sets another, with ListBox1 (the libraries; double
+// click presses the button), moHead (the chosen library's description), btnOpen (caption set by
+// the caller; default) and Button2 "Cancel".
+class TfrmPickLib : public QDialog
+{
+public:
+    explicit TfrmPickLib(QWidget *parent = nullptr);
+    ~TfrmPickLib() override;
+
+    // Leaves out the reference libraries.
+    void SetRestricted(bool restricted) { m_restricted = restricted; }
+    // Leaves out the library of exactly this name (letter case included).
+    void SetExcludeLibrary(const std::string &library) { m_excludeLibrary = library; }
+    void SetButtonCaption(const QString &caption);
+    // The chosen library; empty when none is chosen.
+    std::string SelectedLibrary() const;
+
+    // Scripting without a person, as for the finder (SetFinderScript): while set, a picker that
+    // would run modally is shown and handed to the script. An empty function removes it.
+    static void SetScript(std::function<void(TfrmPickLib &picker)> script);
+    int exec() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void ShowDescription();
+    void OpenClick();
+
+    TSettings m_settings;
+    bool m_restricted = false;
+    std::string m_excludeLibrary;
+    QListWidget *m_list = nullptr;
+    QPlainTextEdit *m_head = nullptr;
+    QPushButton *m_open = nullptr;
+};
+
+} // namespace tavrin

@@ -1,0 +1,184 @@
+#pragma once
+
+// What the finder and picker tests share: an application on the offscreen platform, a data
+// folder of small libraries, a settings file of their own, and no finder script left behind.
+
+#include "app/ui/prompt.h"
+#include "browser/libraryfunctions.h"
+#include "browser/ui/openmvt.h"
+#include "browser/ui/picklib.h"
+#include "browser/ui/pickmovement.h"
+#include "store/indexfile.h"
+#include "store/paths.h"
+#include "store/referencedata.h"
+#include "store/settings.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavrin::test {
+
+inline QApplication &Application()
+{
+    static int argc = 1;
+    static char name[] = "test_browser_ui";
+    static char *argv[] = {name, nullptr};
+    static QApplication *application = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return new QApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const std::string &value)
+        : m_name(name)
+    {
+        if (const char *previous = std::getenv(name))
+            m_previous = previous;
+        m_had = std::getenv(name) != nullptr;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            setenv(m_name, m_previous.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    std::string m_previous;
+    bool m_had = false;
+};
+
+inline tFileRecord Entry(int fileNo, int movementClass, int tables, int rounds, int type, const std::string &name,
+                         const std::string &reference = std::string(), int winners = 2, int balance = 1)
+{
+    tFileRecord entry;
+    entry.FileNo = fileNo;
+    entry.MovementClass = static_cast<std::uint8_t>(movementClass);
+    entry.Tables = tables;
+    entry.Rounds = rounds;
+    entry.Players = movementClass == 0 ? 2 * tables : 4 * tables;
+    entry.Winners = winners;
+    entry.Balance = static_cast<std::uint8_t>(balance);
+    entry.MovementType = static_cast<std::uint8_t>(type);
+    entry.Reference = reference;
+    entry.Name = name;
+    entry.Page = std::string();
+    entry.BrdSets = rounds;
+    return entry;
+}
+
+class FinderTest : public ::testing::Test
+{
+protected:
+    FinderTest()
+        : m_config("XDG_CONFIG_HOME", m_configFolder.path())
+    {
+        Application();
+    }
+
+    void SetUp() override
+    {
+        SetLibraryDataFolder(m_data.path());
+        FinderParameters() = TFinderParameters();
+        WriteBytes(MovementTypesPath(m_data.path()), ReadBytes(std::string(TAVRIN_SOURCE_DATA) + "/movement.nms"));
+        WriteBytes(ReferencesPath(m_data.path()), "EBU Manual\r\nGeneric\r\n");
+    }
+
+    void TearDown() override
+    {
+        SetFinderScript(nullptr);
+        TfrmPickLib::SetScript(nullptr);
+        GetMvtClose();
+        CloseDisplayIndex();
+        SetLibraryDataFolder(std::string());
+    }
+
+    void AddLibrary(const std::string &library, const std::vector<tFileRecord> &entries,
+                    const std::string &head = std::string()) const
+    {
+        const std::string folder = m_data.path() + "/libraries/" + library;
+        std::filesystem::create_directories(folder);
+        auto index = TIndexFile::CreateNew(folder + "/Index.idx");
+        for (const tFileRecord &entry : entries)
+            index->PutEntry(entry);
+        index->Close();
+        if (!head.empty())
+            WriteBytes(folder + "/head.txt", head);
+    }
+
+    // Two libraries that both hold a movement 1, and a third with individuals.
+    void AddStandardLibraries() const
+    {
+        AddLibrary("Standard", {Entry(1, 0, 3, 6, 21, "\"Three table Mitchell\"", "EBU Manual"),
+                                Entry(2, 0, 4, 7, 19, "\"Four table Howell\"", "Generic", 1),
+                                Entry(3, 1, 2, 3, 31, "\"Two table individual\"", std::string(), 1),
+                                Entry(4, 0, 5, 5, 21, "\"Five table Mitchell\"", "Generic")});
+        AddLibrary("Beta", {Entry(1, 0, 7, 7, 21, "\"Seven table Mitchell\"", "Generic"),
+                            Entry(12, 0, 3, 3, 9, "\"Criss-cross\"", "Generic")});
+    }
+
+    TSettings Settings() const { return TSettings(TSettings::UserSettingsFile()); }
+
+    template <typename T>
+    static T *Control(QWidget &window, const char *name)
+    {
+        T *control = window.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    static QAction *Item(QWidget &window, const char *name) { return Control<QAction>(window, name); }
+
+    static QStringList Headings(QTableWidget &grid)
+    {
+        QStringList headings;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            headings << grid.horizontalHeaderItem(c)->text();
+        return headings;
+    }
+
+    static QStringList Column(QTableWidget &grid, const QString &heading)
+    {
+        QStringList cells;
+        const int column = Headings(grid).indexOf(heading);
+        EXPECT_GE(column, 0) << heading.toStdString();
+        for (int r = 0; column >= 0 && r < grid.rowCount(); ++r)
+            cells << grid.item(r, column)->text();
+        return cells;
+    }
+
+    ScratchFolder m_data;
+    ScratchFolder m_configFolder;
+    ScopedEnvironment m_config;
+};
+
+} // namespace tavrin::test

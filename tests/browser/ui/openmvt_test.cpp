@@ -1,0 +1,354 @@
+#include "finderfixture.h"
+
+#include "browser/ui/dialogscript.h"
+
+#include <QDialog>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+using Finder = FinderTest;
+
+struct Picked {
+    int result = 0;
+    std::int16_t fileNo = -7;
+    std::int16_t brdPerSet = 0;
+    std::string library;
+};
+
+Picked Pick(std::uint8_t movementClass, std::uint8_t movementType, const std::string &library,
+            std::int16_t brdPerSet = 0, std::int16_t players = 0, std::int16_t rounds = 0, std::int16_t winners = 0)
+{
+    Picked picked;
+    char buffer[kTextBufferSize] = {};
+    library.copy(buffer, library.size());
+    picked.brdPerSet = brdPerSet;
+    picked.result = PickMovement(movementClass, movementType, players, rounds, winners, &picked.fileNo,
+                                 &picked.brdPerSet, buffer);
+    picked.library = buffer;
+    return picked;
+}
+
+void ExpectPicked(const Picked &picked, int fileNo, const std::string &library)
+{
+    EXPECT_EQ(picked.result, kSuccess);
+    EXPECT_EQ(picked.fileNo, fileNo);
+    EXPECT_EQ(picked.library, library);
+}
+
+} // namespace
+
+TEST_F(Finder, WithNothingStoredShowsTheBasicColumnsSortedByMovementType)
+{
+    AddStandardLibraries();
+    TfrmOpenMvt finder;
+    finder.show();
+    auto *grid = Control<QTableWidget>(finder, "sgMovements");
+
+    EXPECT_EQ(finder.windowTitle(), QStringLiteral("Select movement from library: Standard"));
+    EXPECT_EQ(Headings(*grid), (QStringList{"Number", "Winners", "Tables", "Rounds", "Name"}));
+    // Howell before Mitchell; the two Mitchells by tables.
+    EXPECT_EQ(Column(*grid, "Number"), (QStringList{"2", "1", "4"}));
+    EXPECT_EQ(Column(*grid, "Name"), (QStringList{"Four table Howell", "Three table Mitchell", "Five table Mitchell"}));
+    EXPECT_EQ(Control<QLabel>(finder, "pnlStatus")->text(), QStringLiteral("Double-Click your choice"));
+    EXPECT_TRUE(Item(finder, "sortMovement")->isChecked());
+    EXPECT_FALSE(Control<QGroupBox>(finder, "gbBrdsPerSet")->isVisible());
+    EXPECT_FALSE(Control<QPushButton>(finder, "btnAll")->isVisible());
+}
+
+TEST_F(Finder, AllLibrariesShowEqualNumbersAsTwoRowsAndReturnTheChosenRowsLibrary)
+{
+    AddStandardLibraries();
+    SetFinderScript([](TfrmOpenMvt &finder) {
+        Control<QCheckBox>(finder, "cbAllLibs")->click();
+        auto *grid = Control<QTableWidget>(finder, "sgMovements");
+        EXPECT_EQ(finder.windowTitle(), QStringLiteral("Select movement from all libraries"));
+        EXPECT_EQ(Headings(*grid).mid(0, 2), (QStringList{"Number", "Library"}));
+        Item(finder, "sortTables")->trigger();
+        EXPECT_EQ(Column(*grid, "Library"), (QStringList{"Beta", "Standard", "Standard", "Standard", "Beta"}));
+        EXPECT_EQ(Column(*grid, "Number"), (QStringList{"12", "1", "2", "4", "1"}));
+        grid->setCurrentCell(4, 0);
+        Control<QPushButton>(finder, "Button3")->click();
+    });
+
+    ExpectPicked(Pick(3, 0, "Standard"), 1, "Beta");
+
+    // The same row in the one-library view of Standard is Standard's own movement 1.
+    SetFinderScript(FinderScriptFromSteps("cbAllLibs=0;action=sortTables;row=1;click=Button3"));
+    ExpectPicked(Pick(3, 0, "standard"), 1, "Standard");
+}
+
+TEST_F(Finder, MovementNumbersAboveNineThousandNineHundredAndNinetyNineKeepTheirLibrary)
+{
+    AddLibrary("Alpha", {Entry(1, 0, 3, 6, 21, "\"Small\"")});
+    AddLibrary("Beta", {Entry(12345, 0, 4, 7, 21, "\"Large\"")});
+    SetFinderScript(FinderScriptFromSteps("cbAllLibs=1;action=sortTables;row=2;click=Button3"));
+
+    ExpectPicked(Pick(0, 0, "Alpha"), 12345, "Beta");
+}
+
+TEST_F(Finder, CancelLeavesEveryOutputAlone)
+{
+    AddStandardLibraries();
+    for (const char *steps : {"click=Button2", "row=1", "no-such-control=1;click=Button3"}) {
+        SetFinderScript(FinderScriptFromSteps(steps));
+        const Picked picked = Pick(0, 0, "Beta", 6);
+        EXPECT_EQ(picked.result, kFailure) << steps;
+        EXPECT_EQ(picked.fileNo, -7) << steps;
+        EXPECT_EQ(picked.brdPerSet, 6) << steps;
+        EXPECT_EQ(picked.library, "Beta") << steps;
+    }
+}
+
+TEST_F(Finder, IndividualsSearchWithOneWinnerAndAnyBalanceAndKeepTheCallersType)
+{
+    AddStandardLibraries();
+    // A balance chosen for pairs must not hide individuals movements once the box is disabled.
+    Settings().WriteInteger(kProfileSection, "BalIdx", 3);
+    SetFinderScript([](TfrmOpenMvt &finder) {
+        EXPECT_EQ(Control<QComboBox>(finder, "cbMovementType")->currentText(), QStringLiteral("Mitchell type"));
+        EXPECT_EQ(Control<QComboBox>(finder, "cbWinners")->currentText(), QStringLiteral("1"));
+        EXPECT_FALSE(Control<QComboBox>(finder, "cbWinners")->isEnabled());
+        EXPECT_FALSE(Control<QGroupBox>(finder, "rgBalance")->isEnabled());
+        EXPECT_FALSE(Control<QGroupBox>(finder, "rgClass")->isEnabled()) << "class 1 is fixed";
+        EXPECT_EQ(Control<QRadioButton>(finder, "rbPlayers")->text(), QStringLiteral("Players"));
+        EXPECT_TRUE(Control<QRadioButton>(finder, "rbPlayers")->isChecked());
+        EXPECT_FALSE(Item(finder, "displayBalance")->isVisible());
+        EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Players"), QStringList{"8"});
+        RunDialogSteps(finder, "row=1;click=Button3");
+    });
+    ExpectPicked(Pick(1, 31, "Standard", 0, 0, 0, 2), 3, "Standard");
+}
+
+TEST_F(Finder, ClassSwitchReloadsTypesAndCaptions)
+{
+    AddStandardLibraries();
+    FinderParameters().Class = 2;
+    TfrmOpenMvt finder;
+    finder.show();
+    auto *grid = Control<QTableWidget>(finder, "sgMovements");
+    EXPECT_TRUE(Control<QGroupBox>(finder, "rgClass")->isEnabled());
+    EXPECT_EQ(grid->rowCount(), 3);
+
+    ASSERT_TRUE(RunDialogSteps(finder, "rgClass=1"));
+    EXPECT_EQ(Column(*grid, "Number"), QStringList{"3"});
+    EXPECT_EQ(Headings(*grid), (QStringList{"Number", "Winners", "Players", "Rounds", "Name"}));
+    EXPECT_EQ(Item(finder, "sortTables")->text(), QStringLiteral("Players"));
+    EXPECT_EQ(Control<QComboBox>(finder, "cbMovementType")->itemText(1), QStringLiteral("Howell type"));
+    EXPECT_EQ(FinderParameters().Class, 1);
+
+    ASSERT_TRUE(RunDialogSteps(finder, "rgClass=0;rbPlayers=1"));
+    EXPECT_EQ(Item(finder, "displayTables")->text(), QStringLiteral("Pairs"));
+    EXPECT_TRUE(Item(finder, "displayBalance")->isVisible());
+}
+
+TEST_F(Finder, TheCountFieldSearchesTablesOrPlayersAsTicked)
+{
+    AddStandardLibraries();
+    TfrmOpenMvt finder;
+    finder.show();
+    auto *grid = Control<QTableWidget>(finder, "sgMovements");
+
+    const struct {
+        const char *steps;
+        QStringList numbers;
+    } cases[] = {
+        {"rbTables=1;nfTables=4", {"2"}},
+        {"rbPlayers=1", {}}, // the 4 now counts pairs: no movement has 4
+        {"nfTables=10", {"4"}},
+        {"rbTables=1;nfTables=0;nfRounds=6", {"1"}},
+        {"nfRounds=0;cbWinners=1", {"2"}},
+        {"cbWinners=#0;cbReference=Generic", {"2", "4"}},
+        {"cbReference=Any;rgBalance=0", {}},
+        {"rgBalance=4;cbMovementType=Howell", {"2"}},
+    };
+    for (const auto &step : cases) {
+        ASSERT_TRUE(RunDialogSteps(finder, step.steps)) << step.steps;
+        EXPECT_EQ(Column(*grid, "Number"), step.numbers) << step.steps;
+    }
+    ASSERT_TRUE(RunDialogSteps(finder, "cbMovementType=Bowman"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_FALSE(Control<QPushButton>(finder, "Button3")->isEnabled());
+    EXPECT_EQ(Control<QLabel>(finder, "pnlStatus")->text(), QStringLiteral("No movement found in search"));
+}
+
+TEST_F(Finder, NextAndPriorLibraryWrapRound)
+{
+    AddStandardLibraries();
+    AddLibrary("Gamma", {});
+    TfrmOpenMvt finder;
+    finder.show();
+    const std::vector<std::string> libraries = finder.Libraries();
+    ASSERT_EQ(libraries, (std::vector<std::string>{"Beta", "Gamma", "Standard"}));
+
+    const struct {
+        const char *item;
+        const char *library;
+    } steps[] = {{"optionNextLibrary", "Beta"},
+                 {"optionPriorLibrary", "Standard"},
+                 {"optionPriorLibrary", "Gamma"},
+                 {"optionNextLibrary", "Standard"}};
+    for (const auto &step : steps) {
+        Item(finder, step.item)->trigger();
+        EXPECT_EQ(finder.SelectedLibrary(), step.library) << step.item;
+        EXPECT_EQ(finder.windowTitle(), QStringLiteral("Select movement from library: ") + QLatin1String(step.library));
+    }
+    EXPECT_EQ(Item(finder, "optionNextLibrary")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
+TEST_F(Finder, BoardsPerSetIsOfferedOnlyWhenGivenAndReturnedAsEdited)
+{
+    AddStandardLibraries();
+    SetFinderScript([](TfrmOpenMvt &finder) {
+        EXPECT_TRUE(Control<QGroupBox>(finder, "gbBrdsPerSet")->isVisible());
+        EXPECT_EQ(Control<QSpinBox>(finder, "nfBrdsPerSet")->value(), 3);
+        RunDialogSteps(finder, "nfBrdsPerSet=4;row=1;click=Button3");
+    });
+    const Picked picked = Pick(0, 0, "Standard", 3);
+    EXPECT_EQ(picked.result, kSuccess);
+    EXPECT_EQ(picked.brdPerSet, 4);
+}
+
+TEST_F(Finder, OpenWithoutAChosenRowAsksForOne)
+{
+    AddStandardLibraries();
+    TScriptedPrompt prompt;
+    TfrmOpenMvt finder;
+    finder.show();
+    Control<QTableWidget>(finder, "sgMovements")->clearSelection();
+    Control<QPushButton>(finder, "Button3")->click();
+    EXPECT_EQ(prompt.MessageTexts(), QStringList{"Please select movement file"});
+    EXPECT_TRUE(finder.isVisible());
+}
+
+TEST_F(Finder, MultiRowSelectionReturnsEveryChosenMovement)
+{
+    AddStandardLibraries();
+    TfrmOpenMvt finder;
+    finder.setWindowTitle(QStringLiteral("Select movement(s) to delete"));
+    Control<QPushButton>(finder, "Button3")->setText(QStringLiteral("&Delete"));
+    finder.SetMultiSelect(true);
+    finder.show();
+    EXPECT_EQ(finder.windowTitle(), QStringLiteral("Select movement(s) to delete")) << "the caller's caption stays";
+    EXPECT_FALSE(Control<QCheckBox>(finder, "cbAllLibs")->isVisible());
+    ASSERT_TRUE(Control<QPushButton>(finder, "btnAll")->isVisible());
+    Control<QPushButton>(finder, "btnAll")->click();
+    EXPECT_EQ(finder.SelectedMovements(),
+              (std::vector<TChosenMovement>{{"Standard", 2}, {"Standard", 1}, {"Standard", 4}}));
+}
+
+TEST_F(Finder, MissingReferenceAndTypeListsLeaveOnlyAny)
+{
+    AddStandardLibraries();
+    std::filesystem::remove(ReferencesPath(m_data.path()));
+    std::filesystem::remove(MovementTypesPath(m_data.path()));
+    TfrmOpenMvt finder;
+    finder.show();
+    auto *references = Control<QComboBox>(finder, "cbReference");
+    auto *types = Control<QComboBox>(finder, "cbMovementType");
+    EXPECT_EQ(references->count(), 1);
+    EXPECT_EQ(references->currentText(), QStringLiteral("Any"));
+    EXPECT_EQ(types->count(), 1);
+    EXPECT_EQ(Control<QTableWidget>(finder, "sgMovements")->rowCount(), 3);
+}
+
+TEST_F(Finder, SelectLibraryUsesThePicker)
+{
+    AddStandardLibraries();
+    TfrmPickLib::SetScript([](TfrmPickLib &picker) {
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Open library"));
+        EXPECT_EQ(Control<QPushButton>(picker, "btnOpen")->text(), QStringLiteral("Open"));
+        RunDialogSteps(picker, "row=1;click=btnOpen");
+    });
+    TfrmOpenMvt finder;
+    finder.show();
+    Item(finder, "optionSelectLibrary")->trigger();
+    EXPECT_EQ(finder.SelectedLibrary(), "Beta");
+    EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Number"), (QStringList{"12", "1"}));
+}
+
+TEST_F(Finder, HelpSaysWhereItLookedWhenNoPagesAreInstalled)
+{
+    ScratchFolder install;
+    ScratchFolder machine;
+    WriteBytes(machine.file("Brellwick/Qor_Movements.conf"), "[General]\nPath=" + install.path() + "\n");
+    ScopedEnvironment machineConfig("XDG_CONFIG_DIRS", machine.path());
+    AddStandardLibraries();
+    TScriptedPrompt prompt;
+    TfrmOpenMvt finder;
+    finder.show();
+
+    Item(finder, "helpFinder")->trigger();
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(prompt.messages[0].text.contains(QString::fromStdString(install.path()))) << prompt.messages[0].text.toStdString();
+
+    WriteBytes(install.file("help/1090.html"), "<html><body>Finding a movement</body></html>");
+    Item(finder, "helpFinder")->trigger();
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    auto *help = finder.findChild<QDialog *>(QStringLiteral("frmHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+}
+
+TEST_F(Finder, RemembersChoicesColumnsOrderAndPlacementBetweenUses)
+{
+    AddStandardLibraries();
+    FinderParameters().Class = 2;
+    {
+        TfrmOpenMvt finder;
+        finder.show();
+        ASSERT_TRUE(RunDialogSteps(finder, "action=optionPriorLibrary;"
+                                           "cbReference=Generic;rgBalance=1;rbPlayers=1;nfTables=8;nfRounds=7;"
+                                           "action=displayReference;action=sortNames;action=rememberWinners"));
+        EXPECT_EQ(finder.SelectedLibrary(), "Beta");
+        finder.resize(720, 560);
+        finder.move(40, 50);
+        finder.reject();
+    }
+    TSettings settings = Settings();
+    const std::pair<const char *, int> integers[] = {{"RefIdx", 2},         {"BalIdx", 1},        {"SelIdx", 1},
+                                                     {"nfTables", 8},       {"nfRounds", 7},      {"frmOpenMvtwd", 720},
+                                                     {"frmOpenMvtht", 560}};
+    for (const auto &[name, value] : integers)
+        EXPECT_EQ(settings.ReadInteger("profile", name, -1), value) << name;
+    const std::pair<const char *, bool> ticks[] = {{"PickRef", true},  {"PickBal", false},   {"SortNme", true},
+                                                   {"SortMve", false}, {"RemWinners", false}, {"RemLib", true}};
+    for (const auto &[name, value] : ticks)
+        EXPECT_EQ(settings.ReadBool("profile", name, !value), value) << name;
+    EXPECT_EQ(settings.ReadString("profile", "LibName", ""), "Beta");
+    EXPECT_GT(settings.ReadInteger("Profile", "WOpenMvt", 0), 0);
+    const QPoint stored(settings.ReadInteger("Profile", "frmOpenMvtlf", 0),
+                        settings.ReadInteger("Profile", "frmOpenMvttp", 0));
+    EXPECT_GT(stored.x(), 0);
+
+    FinderParameters().Library.clear();
+    TfrmOpenMvt finder;
+    EXPECT_EQ(finder.size(), QSize(720, 560));
+    EXPECT_EQ(finder.pos(), stored);
+    finder.show();
+    EXPECT_EQ(finder.SelectedLibrary(), "Beta");
+    EXPECT_EQ(Control<QComboBox>(finder, "cbReference")->currentText(), QStringLiteral("Generic"));
+    EXPECT_TRUE(Control<QGroupBox>(finder, "rgBalance")->findChildren<QRadioButton *>().at(1)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(finder, "rbPlayers")->isChecked());
+    EXPECT_EQ(Control<QSpinBox>(finder, "nfTables")->value(), 8);
+    EXPECT_EQ(Control<QSpinBox>(finder, "nfRounds")->value(), 7);
+    EXPECT_TRUE(Item(finder, "sortNames")->isChecked());
+    EXPECT_FALSE(Item(finder, "rememberWinners")->isChecked());
+    EXPECT_TRUE(Headings(*Control<QTableWidget>(finder, "sgMovements")).contains(QStringLiteral("Reference")));
+}
+
+TEST_F(Finder, TheCallersCountsWinOverRememberedOnes)
+{
+    AddStandardLibraries();
+    TSettings settings = Settings();
+    settings.WriteInteger("profile", "SelIdx", 1);
+    settings.WriteInteger("profile", "nfTables", 8);
+    FinderParameters().Players = 3;
+    TfrmOpenMvt finder;
+    finder.show();
+    EXPECT_TRUE(Control<QRadioButton>(finder, "rbTables")->isChecked());
+    EXPECT_EQ(Control<QSpinBox>(finder, "nfTables")->value(), 3);
+    EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Number"), QStringList{"1"});
+}

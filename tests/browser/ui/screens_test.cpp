@@ -1,0 +1,69 @@
+#include "finderfixture.h"
+
+#include "browser/ui/dialogscript.h"
+
+#include <QFontMetrics>
+#include <QPixmap>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+// Fontconfig keeps its caches until the process ends; they are not the windows' leaks.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+namespace {
+
+using Screens = FinderTest;
+
+constexpr QSize kSmallestScreen(1280, 800);
+
+// Set TAVRIN_SCREENSHOTS to a folder to keep pictures of the windows for a look.
+void Keep(QWidget &window, const char *name)
+{
+    const char *folder = std::getenv("TAVRIN_SCREENSHOTS");
+    if (folder && *folder)
+        window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// Every cell's text fits its column.
+void ExpectNothingClipped(QTableWidget &grid)
+{
+    const QFontMetrics metrics(grid.font());
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            const QString text = grid.item(r, c)->text();
+            EXPECT_LE(metrics.horizontalAdvance(text), grid.columnWidth(c)) << text.toStdString();
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(Screens, FinderAndPickerFitASmallScreenWithNothingClipped)
+{
+    AddStandardLibraries();
+    AddLibrary("Club movements", {Entry(7, 0, 13, 12, 13, "\"Thirteen table double weave Mitchell for the club\"",
+                                        "Duplicate bridge movements")},
+               "Movements our club plays\r\n");
+    FinderParameters().BrdPerSet = 2;
+    TfrmOpenMvt finder;
+    finder.show();
+    EXPECT_LE(finder.minimumSizeHint().width(), kSmallestScreen.width());
+    EXPECT_LE(finder.minimumSizeHint().height(), kSmallestScreen.height() - 80);
+    auto *grid = Control<QTableWidget>(finder, "sgMovements");
+    ASSERT_TRUE(RunDialogSteps(finder, "action=displayMovement;action=displayReference;action=displayBalance"));
+    ExpectNothingClipped(*grid);
+    Keep(finder, "finder-one-library");
+
+    ASSERT_TRUE(RunDialogSteps(finder, "cbAllLibs=1"));
+    ExpectNothingClipped(*grid);
+    Keep(finder, "finder-all-libraries");
+
+    TfrmPickLib picker;
+    picker.show();
+    EXPECT_LE(picker.minimumSizeHint().width(), kSmallestScreen.width());
+    Keep(picker, "picker");
+}
