@@ -80,21 +80,20 @@ inline void MakeInstallation(const std::string &installPath)
     data.Commit();
 }
 
-// One installation, data folder and settings file; `Start` runs the start-up as the main window
-// does, answering Yes to the first-run question.
-class Desk
+// A scratch folder holding an installation and the place of the data folder.
+class ScratchInstallation
 {
 public:
-    Desk()
+    explicit ScratchInstallation(const std::string &appPathInScratch)
+        : m_appPath(scratch.file(appPathInScratch))
     {
         MakeInstallation(install());
         paths.installPath = install();
-        paths.settingsFile = scratch.file("settings/Qor_Movements.conf");
         paths.defaultAppPath = appPath();
     }
 
     std::string install() const { return scratch.file("install"); }
-    std::string appPath() const { return scratch.file("Qor_Movements"); }
+    const std::string &appPath() const { return m_appPath; }
     std::string library(const std::string &name = kDefaultLibrary) const
     {
         return JoinPath(JoinPath(appPath(), "libraries"), name);
@@ -102,6 +101,24 @@ public:
     std::string movement(int fileNo, const std::string &name = kDefaultLibrary) const
     {
         return JoinPath(library(name), MovementFileName(fileNo));
+    }
+
+    ScratchFolder scratch;
+    TWorkbenchPaths paths;
+
+private:
+    std::string m_appPath;
+};
+
+// One installation, data folder and settings file; `Start` runs the start-up as the main window
+// does, answering Yes to the first-run question.
+class Desk : public ScratchInstallation
+{
+public:
+    Desk()
+        : ScratchInstallation("Qor_Movements")
+    {
+        paths.settingsFile = scratch.file("settings/Qor_Movements.conf");
     }
 
     TWorkbench &Make()
@@ -133,8 +150,6 @@ public:
         return bench;
     }
 
-    ScratchFolder scratch;
-    TWorkbenchPaths paths;
     ScriptedHost host;
     std::unique_ptr<TWorkbench> workbench;
 };

@@ -1,0 +1,538 @@
+#include "app/ui/movementswindow.h"
+
+#include "app/recentmovements.h"
+#include "app/ui/prompt.h"
+#include "browser/libraryfunctions.h"
+#include "browser/ui/pickmovement.h"
+#include "store/encoding.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace tavrin {
+
+namespace {
+
+constexpr const char *kDesignCaption = "Vazorarer";
+constexpr const char *kSetUpText =
+    "Please wait while the movement libraries are set up.             This could take several minutes....";
+// The File menu's own items, its separator included; the recent movements follow them.
+constexpr int kFileMenuItems = 11;
+
+QString FromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Lines1252(const std::vector<std::string> &lines)
+{
+    QStringList shown;
+    for (const std::string &line : lines)
+        shown << FromWindows1252(line);
+    return shown.join(QLatin1Char('\n'));
+}
+
+QPlainTextEdit *ReadOnlyMemo(const char *objectName, QWidget *parent)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(objectName));
+    memo->setReadOnly(true);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+int LineHeight(const QWidget *widget, int lines)
+{
+    return widget->fontMetrics().lineSpacing() * lines + 2 * widget->fontMetrics().descent() + 8;
+}
+
+} // namespace
+
+TfrmMovements::TfrmMovements(const TWorkbenchPaths &paths, QWidget *parent)
+    : QMainWindow(parent)
+    , m_workbench(std::make_unique<TWorkbench>(paths, static_cast<TWorkbenchHost &>(*this)))
+{
+    setObjectName(QStringLiteral("frmMovements"));
+    setWindowTitle(QLatin1String(kDesignCaption));
+    BuildControls();
+    BuildMenus();
+    resize(626, 615);
+    FormCreate();
+}
+
+TfrmMovements::~TfrmMovements()
+{
+    if (!m_started)
+        return;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    m_workbench->Finish(normal);
+}
+
+// Building the window
+
+void TfrmMovements::BuildControls()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+
+    auto *libraryBox = new QGroupBox(QStringLiteral("Library"), central);
+    libraryBox->setObjectName(QStringLiteral("gbLibrary"));
+    auto *libraryLayout = new QVBoxLayout(libraryBox);
+    auto *chooseRow = new QHBoxLayout;
+    auto *chooseLabel = new QLabel(QStringLiteral("Choose library"), libraryBox);
+    cbLibrary = new QComboBox(libraryBox);
+    cbLibrary->setObjectName(QStringLiteral("cbLibrary"));
+    cbLibrary->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbLibrary->setMinimumContentsLength(30);
+    chooseLabel->setBuddy(cbLibrary);
+    chooseRow->addWidget(chooseLabel);
+    chooseRow->addWidget(cbLibrary, 1);
+    libraryLayout->addLayout(chooseRow);
+    libdesc = ReadOnlyMemo("libdesc", libraryBox);
+    libdesc->setFixedHeight(LineHeight(libdesc, 4));
+    libraryLayout->addWidget(libdesc);
+    layout->addWidget(libraryBox);
+
+    auto *classBox = new QGroupBox(QStringLiteral("Class"), central);
+    classBox->setObjectName(QStringLiteral("gbClass"));
+    auto *classLayout = new QHBoxLayout(classBox);
+    rbPairs = new QRadioButton(QStringLiteral("Pairs"), classBox);
+    rbPairs->setObjectName(QStringLiteral("rbPairs"));
+    rbIndividuals = new QRadioButton(QStringLiteral("Individuals"), classBox);
+    rbIndividuals->setObjectName(QStringLiteral("rbIndividuals"));
+    rbPairs->setChecked(true);
+    classLayout->addWidget(rbPairs);
+    classLayout->addWidget(rbIndividuals);
+    classLayout->addStretch(1);
+    layout->addWidget(classBox);
+
+    auto *movementBox = new QGroupBox(QStringLiteral("Movement"), central);
+    movementBox->setObjectName(QStringLiteral("gbMovement"));
+    auto *movementLayout = new QVBoxLayout(movementBox);
+    moName = ReadOnlyMemo("moName", movementBox);
+    moName->setFixedHeight(LineHeight(moName, 4));
+    moDesc = ReadOnlyMemo("moDesc", movementBox);
+    movementLayout->addWidget(moName);
+    movementLayout->addWidget(moDesc, 1);
+    layout->addWidget(movementBox, 1);
+
+    auto *buttons = new QHBoxLayout;
+    btnOpen = new QPushButton(QStringLiteral("&Open"), central);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    btDetails = new QPushButton(QStringLiteral("&Properties"), central);
+    btDetails->setObjectName(QStringLiteral("btDetails"));
+    Button2 = new QPushButton(QStringLiteral("&Exit"), central);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    buttons->addWidget(btnOpen);
+    buttons->addWidget(btDetails);
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+
+    moName->installEventFilter(this);
+    moDesc->installEventFilter(this);
+    connect(cbLibrary, &QComboBox::activated, this, &TfrmMovements::cbLibraryChange);
+    connect(rbPairs, &QRadioButton::clicked, this, &TfrmMovements::PairsClick);
+    connect(rbIndividuals, &QRadioButton::clicked, this, &TfrmMovements::IndividualsClick);
+    connect(btnOpen, &QPushButton::clicked, this, &TfrmMovements::Open1Click);
+    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QAction *TfrmMovements::AddCommand(QMenu *menu, const char *objectName, const char *caption, bool built)
+{
+    QAction *action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QLatin1String(objectName));
+    m_commands[action->objectName()] = action;
+    if (built)
+        m_built.insert(action);
+    action->setEnabled(built);
+    return action;
+}
+
+void TfrmMovements::BuildMenus()
+{
+    struct Item {
+        const char *objectName;
+        const char *caption;
+        bool built;
+    };
+    const auto addMenu = [this](const char *objectName, const char *caption, std::initializer_list<Item> items) {
+        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QLatin1String(objectName));
+        for (const Item &item : items)
+            AddCommand(menu, item.objectName, item.caption, item.built);
+        return menu;
+    };
+
+    m_fileMenu = addMenu("File1", "&File",
+                         {{"Open1", "&Open", true},
+                          {"New1", "&New", false},
+                          {"Save1", "&Save", true},
+                          {"Saveasnew1", "Save &as new", true},
+                          {"Saveinother1", "Save &in other", false},
+                          {"Delete1", "&Delete", false},
+                          {"Print1", "&Print", false},
+                          {"Properties1", "P&roperties", false},
+                          {"Close1", "&Close", true},
+                          {"Exit1", "E&xit", true}});
+    m_fileMenu->addSeparator();
+
+    addMenu("Options1", "O&ptions",
+            {{"Importmovement1", "&Import movement", false},
+             {"Exportmovement1", "&Export movement", false},
+             {"GenerateMitchells1", "&Generate Mitchells", false},
+             {"Copymovements1", "&Copy movements", false},
+             {"Changemovements1", "Change &movements", false},
+             {"Automaticsave1", "&Automatic save", true},
+             {"Clonemovement1", "Cl&one movement", false},
+             {"Appendmovement1", "A&ppend movement", false},
+             {"Oddteamsdraw1", "Odd teams draw", false},
+             {"Multipleteamsdraw1", "Multiple teams draw", false}});
+    command(QStringLiteral("Automaticsave1"))->setCheckable(true);
+
+    addMenu("Library1", "&Library",
+            {{"LibraryOpen1", "&Open", false},
+             {"LibraryNew1", "&New", false},
+             {"LibraryDelete1", "&Delete", false},
+             {"Librarydescription1", "&Library description", false},
+             {"Importlibrary1", "&Import library", false},
+             {"Exportlibrary1", "&Export library", false},
+             {"Restorelibrary1", "&Restore library", false},
+             {"Exportalllibraries1", "Export &all libraries", false}});
+
+    addMenu("Editors1", "E&ditors",
+            {{"MovementParameters1", "Movement &Parameters", false},
+             {"Descriptioneditor1", "De&scription editor", false},
+             {"Movementtypeeditor1", "&Movement type editor", false},
+             {"Referenceeditor1", "&Reference editor", false},
+             {"Defaultpreferences1", "&Default preferences", false}});
+
+    QMenu *help = addMenu("Help1", "&Help",
+                          {{"Contents1", "&Contents", false}, {"Index1", "&Index", false}, {"About1", "&About", false}});
+    QMenu *source = help->addMenu(QStringLiteral("&Get source code"));
+    source->setObjectName(QStringLiteral("Getsourcecode1"));
+    AddCommand(source, "Delphipascal1", "&Delphi pascal", false);
+    AddCommand(source, "Visualbasic1", "&Visual basic", false);
+    source->menuAction()->setEnabled(false);
+
+    connect(command(QStringLiteral("Open1")), &QAction::triggered, this, &TfrmMovements::Open1Click);
+    connect(command(QStringLiteral("Save1")), &QAction::triggered, this, &TfrmMovements::Save1Click);
+    connect(command(QStringLiteral("Saveasnew1")), &QAction::triggered, this, &TfrmMovements::Saveasnew1Click);
+    connect(command(QStringLiteral("Close1")), &QAction::triggered, this, &TfrmMovements::Close1Click);
+    connect(command(QStringLiteral("Exit1")), &QAction::triggered, this, &QWidget::close);
+    connect(command(QStringLiteral("Automaticsave1")), &QAction::toggled, this,
+            [this](bool ticked) { m_workbench->SetAutomaticSave(ticked); });
+}
+
+QAction *TfrmMovements::command(const QString &objectName) const
+{
+    const auto found = m_commands.find(objectName);
+    return found == m_commands.end() ? nullptr : found->second;
+}
+
+// Start-up
+
+void TfrmMovements::FormCreate()
+{
+    if (!m_workbench->ReadPaths())
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (const auto placed = m_workbench->MainWindowGeometry(screen ? screen->availableGeometry().size() : QSize()))
+        setGeometry(*placed);
+    {
+        const QSignalBlocker blocker(command(QStringLiteral("Automaticsave1")));
+        command(QStringLiteral("Automaticsave1"))->setChecked(m_workbench->AutomaticSave());
+    }
+    moName->setPlainText(QLatin1String(kNoMovementOpen));
+    if (m_workbench->IsFirstRun() && !m_workbench->RunFirstRun())
+        return;
+    m_workbench->Prepare();
+    PrimeLibrary();
+    m_started = true;
+    Refresh();
+}
+
+void TfrmMovements::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QTimer::singleShot(0, this, &TfrmMovements::FormShow);
+}
+
+void TfrmMovements::FormShow()
+{
+    if (!m_started || !m_workbench->Initialised()) {
+        close();
+        return;
+    }
+    const std::optional<std::string> library = m_workbench->StartLibrary(m_workbench->Libraries());
+    if (!library) {
+        ShowMessage(kLibrariesMissingMessage);
+        m_started = false;
+        close();
+        return;
+    }
+    SelectLibraryInList(*library);
+    cbLibraryChange();
+    btnOpen->setFocus();
+}
+
+void TfrmMovements::PrimeLibrary()
+{
+    const QSignalBlocker blocker(cbLibrary);
+    cbLibrary->clear();
+    for (const std::string &library : m_workbench->Libraries())
+        cbLibrary->addItem(FromUtf8(library));
+}
+
+void TfrmMovements::SelectLibraryInList(const std::string &library)
+{
+    const QSignalBlocker blocker(cbLibrary);
+    int position = cbLibrary->findText(FromUtf8(library), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (position < 0 && !library.empty()) {
+        PrimeLibrary();
+        position = cbLibrary->findText(FromUtf8(library), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    }
+    cbLibrary->setCurrentIndex(position);
+}
+
+// Closing
+
+void TfrmMovements::closeEvent(QCloseEvent *event)
+{
+    if (!m_workbench->QueryClose()) {
+        event->ignore();
+        Refresh();
+        return;
+    }
+    event->accept();
+}
+
+// Commands
+
+void TfrmMovements::cbLibraryChange()
+{
+    m_workbench->ChangeLibrary(cbLibrary->currentText().toStdString());
+    Refresh();
+}
+
+void TfrmMovements::SwitchClass(std::uint8_t movementClass)
+{
+    m_workbench->SwitchClass(movementClass);
+    Refresh();
+}
+
+void TfrmMovements::PairsClick()
+{
+    SwitchClass(mcPairs);
+}
+
+void TfrmMovements::IndividualsClick()
+{
+    SwitchClass(mcIndividuals);
+}
+
+void TfrmMovements::Open1Click()
+{
+    char libName[kTextBufferSize] = {};
+    const std::string library = m_workbench->Library();
+    std::strncpy(libName, library.c_str(), sizeof libName - 1);
+    const std::uint8_t finderClass = m_workbench->MovementClass() == mcPairs ? 3 : 4;
+    const int remembered = m_workbench->FinderMovementType();
+    const std::uint8_t movementType = remembered >= 0 && remembered <= 255 ? static_cast<std::uint8_t>(remembered) : 0;
+    std::int16_t fileNo = 0;
+    std::int16_t brdPerSet = 0;
+    if (PickMovement(finderClass, movementType, 0, 0, 0, &fileNo, &brdPerSet, libName) != kSuccess)
+        return;
+    const bool opened = m_workbench->OpenPicked(libName, fileNo);
+    Refresh();
+    if (opened)
+        FocusDefaultButton();
+}
+
+void TfrmMovements::Save1Click()
+{
+    m_workbench->Save();
+    Refresh();
+}
+
+void TfrmMovements::Saveasnew1Click()
+{
+    m_workbench->SaveAsNew();
+    Refresh();
+}
+
+void TfrmMovements::Close1Click()
+{
+    m_workbench->CloseMovement();
+    Refresh();
+}
+
+void TfrmMovements::MenuEventClick(int fileNo)
+{
+    m_workbench->OpenRecent(fileNo);
+    Refresh();
+}
+
+// Showing the state
+
+void TfrmMovements::Refresh()
+{
+    setWindowTitle(QLatin1String(m_workbench->Library().empty() ? kDesignCaption : kMainWindowCaption));
+    moName->setPlainText(Lines1252(m_workbench->DisplayName()));
+    moDesc->setPlainText(Lines1252(m_workbench->DescriptionLines()));
+    {
+        const QSignalBlocker pairs(rbPairs);
+        const QSignalBlocker individuals(rbIndividuals);
+        rbPairs->setChecked(m_workbench->MovementClass() == mcPairs);
+        rbIndividuals->setChecked(m_workbench->MovementClass() != mcPairs);
+    }
+    if (!m_workbench->Library().empty())
+        SelectLibraryInList(m_workbench->Library());
+    ShowLibraryDescription();
+    SetItemStates();
+    SetMenus();
+}
+
+void TfrmMovements::ShowLibraryDescription()
+{
+    const std::vector<std::string> lines = m_workbench->Library().empty() ? std::vector<std::string>()
+                                                                            : m_workbench->LibraryDescription();
+    const QString text = Lines1252(lines);
+    libdesc->setPlainText(text);
+    cbLibrary->setToolTip(text);
+    libdesc->setToolTip(text);
+}
+
+void TfrmMovements::SetItemStates()
+{
+    const TItemStates states = m_workbench->ItemStates();
+    const std::pair<const char *, bool> rules[] = {
+        {"Properties1", states.details},      {"Save1", states.save},
+        {"Saveasnew1", states.saveAsNew},     {"Saveinother1", states.saveInOther},
+        {"Clonemovement1", states.cloneMovement}, {"Exportmovement1", states.exportMovement},
+        {"Print1", states.print},             {"Close1", states.close},
+        {"Delete1", states.fileDelete},       {"New1", states.fileNew},
+        {"LibraryDelete1", states.libraryDelete},
+    };
+    for (const auto &[name, allowed] : rules) {
+        QAction *action = command(QLatin1String(name));
+        action->setEnabled(allowed && m_built.count(action) > 0);
+    }
+    btDetails->setEnabled(command(QStringLiteral("Properties1"))->isEnabled());
+    btnOpen->setDefault(states.openIsDefault);
+    btDetails->setDefault(!states.openIsDefault);
+}
+
+void TfrmMovements::FocusDefaultButton()
+{
+    if (btDetails->isEnabled() && m_workbench->MovementOpen())
+        btDetails->setFocus();
+    else
+        btnOpen->setFocus();
+}
+
+void TfrmMovements::SetMenus()
+{
+    for (QAction *action : m_recentActions) {
+        m_fileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    Q_ASSERT(m_fileMenu->actions().size() == kFileMenuItems);
+    for (const TRecentMovement &recent : m_workbench->RecentMovements()) {
+        QString title = FromWindows1252(recent.Title);
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *action = m_fileMenu->addAction(QStringLiteral("&%1 %2").arg(recent.Position).arg(title));
+        action->setObjectName(QStringLiteral("Recent%1").arg(recent.Position));
+        action->setData(recent.FileNo);
+        const int fileNo = recent.FileNo;
+        connect(action, &QAction::triggered, this, [this, fileNo] { MenuEventClick(fileNo); });
+        m_recentActions.push_back(action);
+    }
+}
+
+bool TfrmMovements::eventFilter(QObject *watched, QEvent *event)
+{
+    // The memos only show; the focus goes on to the button that acts on what they show.
+    if (event->type() == QEvent::FocusIn && (watched == moName || watched == moDesc)) {
+        QTimer::singleShot(0, this, &TfrmMovements::FocusDefaultButton);
+        return false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The workbench's questions and messages
+
+TReply TfrmMovements::Ask(const std::string &text, bool offerCancel)
+{
+    switch (Prompt().Ask(this, FromUtf8(text), offerCancel ? TQuestion::YesNoCancel : TQuestion::YesNo)) {
+    case TAnswer::Yes:
+        return TReply::Yes;
+    case TAnswer::No:
+        return TReply::No;
+    default:
+        return TReply::Cancel;
+    }
+}
+
+std::string TfrmMovements::ChooseFolder(const std::string &caption, const std::string &start)
+{
+    return Prompt().Folder(this, FromUtf8(caption), FromUtf8(start)).toStdString();
+}
+
+void TfrmMovements::ShowMessage(const std::string &text)
+{
+    Prompt().ShowMessage(this, FromUtf8(text));
+}
+
+bool TfrmMovements::SaveInOther()
+{
+    ShowMessage("Saving in the library " + m_workbench->Library()
+                + " is not allowed: \"Allow saves to reference libraries\" is off.");
+    return false;
+}
+
+void TfrmMovements::SettingUpLibraries(bool busy)
+{
+    if (!busy) {
+        delete m_setUpWindow;
+        m_setUpWindow = nullptr;
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    auto *window = new QFrame(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window->setObjectName(QStringLiteral("frmcopylib"));
+    window->setWindowTitle(QStringLiteral("Copying files..."));
+    window->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto *layout = new QVBoxLayout(window);
+    auto *text = new QLabel(QLatin1String(kSetUpText), window);
+    text->setWordWrap(true);
+    text->setMinimumWidth(360);
+    layout->addWidget(text);
+    window->show();
+    m_setUpWindow = window;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+}
+
+} // namespace tavrin

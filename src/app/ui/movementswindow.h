@@ -1,0 +1,102 @@
+#pragma once
+
+// TfrmMovements, the main window of the desktop program: the library list and description, the
+// class switch, the current movement, and the menu of every command. It is a view on the
+// workbench state, which it owns; questions and messages go through the prompt layer.
+
+#include "app/workbench.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+#include <set>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace tavrin {
+
+inline constexpr const char *kMainWindowCaption = "Tavrin - the movement Wizard";
+
+class TfrmMovements : public QMainWindow, private TWorkbenchHost
+{
+    Q_OBJECT
+
+public:
+    // Finds the folders, sets the libraries up on first run and fills the library list. When the
+    // installation is incomplete it closes itself as soon as it is shown.
+    explicit TfrmMovements(const TWorkbenchPaths &paths = TWorkbenchPaths::ForThisUser(), QWidget *parent = nullptr);
+    // Writes the window settings and closes the library index.
+    ~TfrmMovements() override;
+
+    TWorkbench &workbench() { return *m_workbench; }
+    // The menu command with this object name (menus: "File1", "Options1", "Library1", "Editors1",
+    // "Help1"); nullptr when there is none.
+    QAction *command(const QString &objectName) const;
+
+    // The commands, as the menu and buttons run them.
+    void Open1Click();
+    void Save1Click();
+    void Saveasnew1Click();
+    void Close1Click();
+    void cbLibraryChange();
+    void PairsClick();
+    void IndividualsClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // TWorkbenchHost
+    TReply Ask(const std::string &text, bool offerCancel) override;
+    std::string ChooseFolder(const std::string &caption, const std::string &start) override;
+    void ShowMessage(const std::string &text) override;
+    bool SaveInOther() override;
+    void SettingUpLibraries(bool busy) override;
+
+    void BuildControls();
+    void BuildMenus();
+    QAction *AddCommand(QMenu *menu, const char *objectName, const char *caption, bool built);
+    void FormCreate();
+    void FormShow();
+    void PrimeLibrary();
+    void SelectLibraryInList(const std::string &library);
+    void SwitchClass(std::uint8_t movementClass);
+    void SetMenus();
+    void MenuEventClick(int fileNo);
+    // Shows the workbench state: caption, movement, description, class, library and item states.
+    void Refresh();
+    void ShowLibraryDescription();
+    void SetItemStates();
+    void FocusDefaultButton();
+
+    std::unique_ptr<TWorkbench> m_workbench;
+    bool m_started = false;
+    bool m_shown = false;
+    std::map<QString, QAction *> m_commands;
+    std::set<QAction *> m_built; // commands whose windows exist; the others stay disabled
+    QMenu *m_fileMenu = nullptr;
+    std::vector<QAction *> m_recentActions;
+    QWidget *m_setUpWindow = nullptr;
+
+    QPlainTextEdit *moName = nullptr;
+    QPlainTextEdit *moDesc = nullptr;
+    QComboBox *cbLibrary = nullptr;
+    QPlainTextEdit *libdesc = nullptr;
+    QPushButton *btnOpen = nullptr;
+    QRadioButton *rbPairs = nullptr;
+    QRadioButton *rbIndividuals = nullptr;
+    QPushButton *btDetails = nullptr;
+    QPushButton *Button2 = nullptr;
+};
+
+} // namespace tavrin

@@ -1,0 +1,282 @@
+#include "app/recentmovements.h"
+#include "mainwindowfixture.h"
+#include "store/indexfile.h"
+#include "store/movementfile.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace fs = std::filesystem;
+
+// The font configuration library keeps its caches until the process ends.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+// Changes the open movement the way the editor does.
+void Rename(TfrmMovements &window, const std::string &name)
+{
+    TMovementRecord header = *window.workbench().Movement()->GetHeader();
+    header.Name = name;
+    window.workbench().Movement()->SetHeader(header);
+}
+
+std::string NameOnDisk(const std::string &path)
+{
+    return TMovementFile::Create(path)->GetHeader()->Name;
+}
+
+} // namespace
+
+TEST(MainWindow, AFreshDataFolderIsSetUpAndStandardOpensWithItsRememberedMovement)
+{
+    MainWindowDesk desk;
+    desk.Set("MnuStandard1", "M00002.mvt");
+    TfrmMovements &window = desk.Show();
+
+    ASSERT_EQ(desk.prompt.questions.size(), 1u);
+    EXPECT_TRUE(desk.prompt.questions[0].startsWith(QLatin1String("Your movement libraries do not exist")));
+    EXPECT_TRUE(fs::is_regular_file(desk.movement(4)));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QLatin1String("Tavrin - the movement Wizard"));
+    EXPECT_EQ(desk.Find<QComboBox>("cbLibrary")->currentText(), QLatin1String("Standard"));
+    EXPECT_TRUE(desk.Find<QPlainTextEdit>("libdesc")->toPlainText().startsWith(QLatin1String("Standard movements")));
+    EXPECT_EQ(desk.NameShown(), QLatin1String("5 table Mitchell\nMitchell\n5 tables\n5 rounds"));
+    EXPECT_TRUE(desk.Find<QPlainTextEdit>("moDesc")->toPlainText().startsWith(QLatin1String("A Mitchell movement")));
+    EXPECT_EQ(desk.RecentCaptions(), QStringList{QStringLiteral("&1 5 table Mitchell")});
+    EXPECT_TRUE(desk.prompt.messages.empty()) << desk.prompt.MessageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
+{
+    MainWindowDesk desk;
+    TfrmMovements &window = desk.Show();
+    QStringList menus;
+    for (QAction *action : window.menuBar()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("O&ptions"), QStringLiteral("&Library"),
+                                  QStringLiteral("E&ditors"), QStringLiteral("&Help")}));
+    struct Command {
+        const char *name;
+        const char *caption;
+        bool enabled; // with no movement open and saves allowed
+    };
+    const Command commands[] = {
+        {"Open1", "&Open", true}, {"New1", "&New", false}, {"Save1", "&Save", false},
+        {"Saveasnew1", "Save &as new", false}, {"Saveinother1", "Save &in other", false},
+        {"Delete1", "&Delete", false}, {"Print1", "&Print", false}, {"Properties1", "P&roperties", false},
+        {"Close1", "&Close", false}, {"Exit1", "E&xit", true},
+        {"Importmovement1", "&Import movement", false}, {"Exportmovement1", "&Export movement", false},
+        {"GenerateMitchells1", "&Generate Mitchells", false}, {"Copymovements1", "&Copy movements", false},
+        {"Changemovements1", "Change &movements", false}, {"Automaticsave1", "&Automatic save", true},
+        {"Clonemovement1", "Cl&one movement", false}, {"Appendmovement1", "A&ppend movement", false},
+        {"Oddteamsdraw1", "Odd teams draw", false}, {"Multipleteamsdraw1", "Multiple teams draw", false},
+        {"LibraryOpen1", "&Open", false}, {"LibraryNew1", "&New", false}, {"LibraryDelete1", "&Delete", false},
+        {"Librarydescription1", "&Library description", false}, {"Importlibrary1", "&Import library", false},
+        {"Exportlibrary1", "&Export library", false}, {"Restorelibrary1", "&Restore library", false},
+        {"Exportalllibraries1", "Export &all libraries", false},
+        {"MovementParameters1", "Movement &Parameters", false}, {"Descriptioneditor1", "De&scription editor", false},
+        {"Movementtypeeditor1", "&Movement type editor", false}, {"Referenceeditor1", "&Reference editor", false},
+        {"Defaultpreferences1", "&Default preferences", false},
+        {"Contents1", "&Contents", false}, {"Index1", "&Index", false}, {"About1", "&About", false},
+        {"Delphipascal1", "&Delphi pascal", false}, {"Visualbasic1", "&Visual basic", false},
+    };
+    for (const Command &c : commands) {
+        const QAction *action = window.command(QLatin1String(c.name));
+        ASSERT_NE(action, nullptr) << c.name;
+        EXPECT_EQ(action->text(), QLatin1String(c.caption)) << c.name;
+        EXPECT_EQ(action->isEnabled(), c.enabled) << c.name;
+    }
+    const QMenu *source = window.findChild<QMenu *>(QStringLiteral("Getsourcecode1"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->title(), QLatin1String("&Get source code"));
+    EXPECT_EQ(desk.FileMenu()->actions().size(), 11) << "ten items and the separator before the recent list";
+    EXPECT_TRUE(desk.Find<QPushButton>("btnOpen")->isDefault());
+}
+
+TEST(MainWindow, OpenPicksWithTheFinderAndRemembersTheType)
+{
+    MainWindowDesk desk;
+    TfrmMovements &window = desk.Show();
+    SetFinderScript(FinderScriptFromSteps("nfTables=5;row=1;click=Button3"));
+    QTest::mouseClick(desk.Find<QPushButton>("btnOpen"), Qt::LeftButton);
+    desk.Settle();
+
+    EXPECT_TRUE(desk.NameShown().startsWith(QLatin1String("5 table Mitchell"))) << desk.NameShown().toStdString();
+    EXPECT_EQ(desk.Setting("Pmtype"), "21");
+    EXPECT_EQ(desk.RecentCaptions(), QStringList{QStringLiteral("&1 5 table Mitchell")});
+    EXPECT_TRUE(window.command(QStringLiteral("Save1"))->isEnabled());
+    EXPECT_TRUE(window.command(QStringLiteral("Close1"))->isEnabled());
+    EXPECT_FALSE(desk.Find<QPushButton>("btnOpen")->isDefault());
+
+    SetFinderScript(FinderScriptFromSteps("click=Button2"));
+    desk.Trigger("Open1");
+    EXPECT_TRUE(desk.NameShown().startsWith(QLatin1String("5 table Mitchell"))) << "a cancelled finder changes nothing";
+}
+
+TEST(MainWindow, TheFinderReturnsTheLibraryOfTheChosenMovement)
+{
+    MainWindowDesk desk;
+    TfrmMovements &window = desk.Show();
+    // Club's movement 1 is a Howell; Standard's movement 1 is a Mitchell. Only Club's entry has 6
+    // tables, so the finder can tell them apart.
+    fs::create_directories(desk.library("Club"));
+    fs::copy_file(desk.movement(3), desk.movement(1, "Club"));
+    WriteBytes(JoinPath(desk.library("Club"), "Index.idx"),
+               "00000\t0\t0\t0\t0\t0\t4\t0\t\t\t\t0\t\r\n00001\t0\t6\t7\t8\t1\t3\t19\t\tClub\t\t7\t\r\n");
+
+    SetFinderScript(FinderScriptFromSteps("cbAllLibs=1;nfTables=6;row=1;click=Button3"));
+    desk.Trigger("Open1");
+    EXPECT_EQ(desk.Find<QComboBox>("cbLibrary")->currentText(), QLatin1String("Club"));
+    EXPECT_EQ(window.workbench().Library(), "Club");
+    EXPECT_TRUE(desk.NameShown().startsWith(QLatin1String("4 table Howell"))) << desk.NameShown().toStdString();
+}
+
+TEST(MainWindow, SaveRefreshesTheIndexAndSaveAsNewFilesANewNumber)
+{
+    MainWindowDesk desk;
+    desk.Set("MnuStandard1", "M00001.mvt");
+    TfrmMovements &window = desk.Show();
+    Rename(window, "\"Club Mitchell\"");
+    desk.Trigger("Save1");
+    EXPECT_EQ(NameOnDisk(desk.movement(1)), "\"Club Mitchell\"");
+    EXPECT_EQ(TIndexFile::Create(JoinPath(desk.library(), "Index.idx"))->FindEntry(1)->Name, "\"Club Mitchell\"");
+    EXPECT_TRUE(desk.NameShown().startsWith(QLatin1String("Club Mitchell")));
+
+    Rename(window, "\"Second copy\"");
+    desk.Trigger("Saveasnew1");
+    EXPECT_EQ(NameOnDisk(desk.movement(5)), "\"Second copy\"");
+    EXPECT_EQ(NameOnDisk(desk.movement(1)), "\"Club Mitchell\"") << "the old file stays";
+    EXPECT_EQ(desk.RecentCaptions(),
+              (QStringList{QStringLiteral("&1 Second copy"), QStringLiteral("&2 Club Mitchell")}));
+}
+
+TEST(MainWindow, WithoutAllowSavesSaveIsDisabledAndNothingIsOverwritten)
+{
+    MainWindowDesk desk;
+    desk.Set("MnuStandard1", "M00001.mvt");
+    TfrmMovements &window = desk.Show(false);
+    EXPECT_FALSE(window.command(QStringLiteral("Save1"))->isEnabled());
+    EXPECT_FALSE(window.command(QStringLiteral("New1"))->isEnabled());
+    EXPECT_FALSE(window.command(QStringLiteral("Delete1"))->isEnabled());
+    const std::string before = ReadBytes(desk.movement(1));
+    Rename(window, "\"Changed\"");
+    window.Save1Click();
+    EXPECT_EQ(desk.prompt.messages.size(), 1u) << "the save goes elsewhere, and says why it cannot yet";
+    EXPECT_EQ(ReadBytes(desk.movement(1)), before);
+}
+
+TEST(MainWindow, ClosingWithAChangedMovementAsksOrSavesAutomatically)
+{
+    struct Case {
+        bool automatic;
+        TAnswer answer;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {false, TAnswer::Cancel, false, false},
+        {false, TAnswer::No, true, false},
+        {false, TAnswer::Yes, true, true},
+        {true, TAnswer::Cancel, true, true},
+    };
+    for (const Case &c : cases) {
+        MainWindowDesk desk;
+        desk.Set("MnuStandard1", "M00001.mvt");
+        TfrmMovements &window = desk.Show();
+        if (c.automatic)
+            desk.Trigger("Automaticsave1");
+        Rename(window, "\"Changed\"");
+        desk.prompt.questions.clear();
+        desk.prompt.answers = {c.answer};
+        EXPECT_EQ(window.close(), c.closes);
+        EXPECT_EQ(desk.prompt.questions.size(), c.automatic ? 0u : 1u);
+        EXPECT_EQ(NameOnDisk(desk.movement(1)) == "\"Changed\"", c.saved);
+        desk.window.reset();
+        EXPECT_EQ(TSettings(desk.paths.settingsFile).ReadBool(kProfileSection, "Automaticsave", !c.automatic),
+                  c.automatic);
+    }
+}
+
+TEST(MainWindow, SwitchingTheClassAsksAboutAChangedMovementAndClosesIt)
+{
+    MainWindowDesk desk;
+    desk.Set("MnuStandard1", "M00001.mvt");
+    TfrmMovements &window = desk.Show();
+    Rename(window, "\"Changed\"");
+    desk.prompt.questions.clear();
+    desk.prompt.answers = {TAnswer::No};
+    QTest::mouseClick(desk.Find<QRadioButton>("rbIndividuals"), Qt::LeftButton);
+    desk.Settle();
+    EXPECT_EQ(desk.prompt.questions, std::vector<QString>{QStringLiteral("Do you want to save the current movement?")});
+    EXPECT_EQ(desk.NameShown(), QLatin1String("No movement open"));
+    EXPECT_TRUE(desk.Find<QRadioButton>("rbIndividuals")->isChecked());
+    EXPECT_FALSE(window.command(QStringLiteral("Close1"))->isEnabled());
+    EXPECT_EQ(NameOnDisk(desk.movement(1)), "\"3 table Mitchell\"");
+}
+
+TEST(MainWindow, TheRecentMenuOpensItsMovementsAndDropsOnesThatAreGone)
+{
+    MainWindowDesk desk;
+    desk.Set("MnuStandard1", "M00003.mvt");
+    desk.Set("MnuStandard2", "M00002.mvt");
+    desk.Set("MnuStandard3", "M00001.mvt");
+    desk.Show();
+    EXPECT_EQ(desk.RecentCaptions(), (QStringList{QStringLiteral("&1 4 table Howell"), QStringLiteral("&2 5 table Mitchell"),
+                                                  QStringLiteral("&3 3 table Mitchell")}));
+    desk.RecentAction(3)->trigger();
+    desk.Settle();
+    EXPECT_TRUE(desk.NameShown().startsWith(QLatin1String("3 table Mitchell")));
+    EXPECT_EQ(desk.RecentCaptions().front(), QLatin1String("&1 3 table Mitchell"));
+
+    QAction *howell = desk.RecentAction(2);
+    ASSERT_NE(howell, nullptr);
+    fs::remove(desk.movement(3));
+    howell->trigger();
+    desk.Settle();
+    EXPECT_EQ(desk.prompt.MessageTexts(), QStringList{QStringLiteral("Movement file not found")});
+    EXPECT_EQ(desk.RecentCaptions(), (QStringList{QStringLiteral("&1 3 table Mitchell"), QStringLiteral("&2 5 table Mitchell")}));
+}
+
+TEST(MainWindow, AnIncompleteInstallationSaysSoAndCloses)
+{
+    MainWindowDesk desk;
+    desk.paths.installPath.clear();
+    TfrmMovements &window = desk.Show();
+    EXPECT_EQ(desk.prompt.MessageTexts(), QStringList{QStringLiteral("Tavrin movements not installed correctly")});
+    EXPECT_FALSE(window.isVisible());
+    desk.window.reset();
+    EXPECT_EQ(desk.Setting("Firsttime"), "<none>") << "nothing written";
+}
+
+TEST(MainWindow, MissingLibrariesAreReportedAndTheWindowCloses)
+{
+    MainWindowDesk desk;
+    desk.Show();
+    desk.window.reset();
+    fs::rename(desk.library(), desk.library("Other"));
+    desk.Set("library", "Gone");
+    TfrmMovements &window = desk.Show();
+    EXPECT_EQ(desk.prompt.MessageTexts(), QStringList{QStringLiteral("Libraries are missing")});
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(MainWindow, TheMemosPassTheFocusOnToTheButton)
+{
+    MainWindowDesk desk;
+    TfrmMovements &window = desk.Show();
+    window.activateWindow();
+    desk.Find<QPlainTextEdit>("moDesc")->setFocus();
+    desk.Settle();
+    EXPECT_EQ(QApplication::focusWidget(), desk.Find<QPushButton>("btnOpen"));
+}
