@@ -3,6 +3,7 @@
 #include "app/recentmovements.h"
 #include "app/ui/prompt.h"
 #include "browser/libraryfunctions.h"
+#include "browser/ui/help.h"
 #include "browser/ui/pickmovement.h"
 #include "store/encoding.h"
 
@@ -225,7 +226,7 @@ void TfrmMovements::BuildMenus()
              {"Defaultpreferences1", "&Default preferences", false}});
 
     QMenu *help = addMenu("Help1", "&Help",
-                          {{"Contents1", "&Contents", false}, {"Index1", "&Index", false}, {"About1", "&About", false}});
+                          {{"Contents1", "&Contents", true}, {"Index1", "&Index", true}, {"About1", "&About", false}});
     QMenu *source = help->addMenu(QStringLiteral("&Get source code"));
     source->setObjectName(QStringLiteral("Getsourcecode1"));
     AddCommand(source, "Delphipascal1", "&Delphi pascal", false);
@@ -237,6 +238,9 @@ void TfrmMovements::BuildMenus()
     connect(command(QStringLiteral("Saveasnew1")), &QAction::triggered, this, &TfrmMovements::Saveasnew1Click);
     connect(command(QStringLiteral("Close1")), &QAction::triggered, this, &TfrmMovements::Close1Click);
     connect(command(QStringLiteral("Exit1")), &QAction::triggered, this, &QWidget::close);
+    // The help pages have one contents page, which also serves as their index.
+    for (const char *name : {"Contents1", "Index1"})
+        connect(command(QLatin1String(name)), &QAction::triggered, this, [this] { ShowHelpTopic(this, 0); });
     connect(command(QStringLiteral("Automaticsave1")), &QAction::toggled, this,
             [this](bool ticked) { m_workbench->SetAutomaticSave(ticked); });
 }

@@ -88,7 +88,7 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
         {"MovementParameters1", "Movement &Parameters", false}, {"Descriptioneditor1", "De&scription editor", false},
         {"Movementtypeeditor1", "&Movement type editor", false}, {"Referenceeditor1", "&Reference editor", false},
         {"Defaultpreferences1", "&Default preferences", false},
-        {"Contents1", "&Contents", false}, {"Index1", "&Index", false}, {"About1", "&About", false},
+        {"Contents1", "&Contents", true}, {"Index1", "&Index", true}, {"About1", "&About", false},
         {"Delphipascal1", "&Delphi pascal", false}, {"Visualbasic1", "&Visual basic", false},
     };
     for (const Command &c : commands) {
@@ -102,6 +102,11 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
     EXPECT_EQ(source->title(), QLatin1String("&Get source code"));
     EXPECT_EQ(desk.FileMenu()->actions().size(), 11) << "ten items and the separator before the recent list";
     EXPECT_TRUE(desk.Find<QPushButton>("btnOpen")->isDefault());
+
+    desk.Trigger("Contents1");
+    ASSERT_EQ(desk.prompt.messages.size(), 1u);
+    EXPECT_TRUE(desk.prompt.messages[0].text.startsWith(QLatin1String("Help is not installed")))
+        << "until help pages are shipped, help says where it looked";
 }
 
 TEST(MainWindow, OpenPicksWithTheFinderAndRemembersTheType)
