@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -127,6 +128,34 @@ TEST(MainWindow, OpenPicksWithTheFinderAndRemembersTheType)
     SetFinderScript(FinderScriptFromSteps("click=Button2"));
     desk.Trigger("Open1");
     EXPECT_TRUE(desk.NameShown().startsWith(QLatin1String("5 table Mitchell"))) << "a cancelled finder changes nothing";
+}
+
+TEST(MainWindow, TheSixthMovementOpenedDropsTheOldestRecentEntry)
+{
+    MainWindowDesk desk;
+    desk.Set("Remembermovement", "false");
+    TfrmMovements &window = desk.Show();
+    // Six pairs movements: the shipped three and a copy of each.
+    auto index = TIndexFile::Create(JoinPath(desk.library(), "Index.idx"));
+    for (int fileNo : {1, 2, 3}) {
+        fs::copy_file(desk.movement(fileNo), desk.movement(fileNo + 4));
+        index->PutEntry(TMovementFile::Create(desk.movement(fileNo + 4))->MakeIndexEntry(fileNo + 4));
+    }
+    index->Close();
+
+    std::vector<int> opened;
+    for (int row = 1; row <= 6; ++row) {
+        SetFinderScript(FinderScriptFromSteps("cbMovementType=#0;row=" + std::to_string(row) + ";click=Button3"));
+        desk.Trigger("Open1");
+        ASSERT_TRUE(window.workbench().MovementOpen()) << "row " << row;
+        opened.push_back(window.workbench().Movement()->GetFileNo());
+    }
+    ASSERT_EQ(std::set<int>(opened.begin(), opened.end()).size(), 6u) << "six different movements";
+    std::vector<std::string> expected;
+    for (auto it = opened.rbegin(); it != opened.rbegin() + 5; ++it)
+        expected.push_back(MovementFileName(*it));
+    EXPECT_EQ(RecentEntries(window.workbench().Settings(), "Standard"), expected);
+    EXPECT_EQ(desk.RecentCaptions().size(), 5);
 }
 
 TEST(MainWindow, TheFinderReturnsTheLibraryOfTheChosenMovement)
