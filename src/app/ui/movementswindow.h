@@ -14,7 +14,6 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,8 +36,8 @@ public:
     ~TfrmMovements() override;
 
     TWorkbench &workbench() { return *m_workbench; }
-    // The menu command with this object name (menus: "File1", "Options1", "Library1", "Editors1",
-    // "Help1"); nullptr when there is none.
+    // The menu command with this object name ("Open1", "Save1", ...); nullptr when there is none.
+    // The menus themselves are "File1", "Options1", "Library1", "Editors1" and "Help1".
     QAction *command(const QString &objectName) const;
 
     // The commands, as the menu and buttons run them.
