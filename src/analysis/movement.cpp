@@ -415,14 +415,14 @@ std::int64_t TMovement::DeviationDivisor() const
 
 // With AverageComparison = a / b, the sum of (score - a / b)^2 is this numerator over b^2,
 // exactly: b^2 x sum(s^2) - 2ab x sum(s) + n a^2.
-__int128 TMovement::DeviationNumerator() const
+__int128 TMovement::DeviationNumerator(std::int64_t scoreSum, std::int64_t scoreSquareSum) const
 {
     if (m_tables < 1)
         return 0;
     const __int128 a = static_cast<__int128>(m_boardSets) * (m_maxPlays - 1);
     const __int128 b = 2 * m_tables - 1;
     const __int128 n = static_cast<__int128>(m_scoredPairs) * (m_scoredPairs - 1) / 2;
-    return b * b * m_scoreSquareSum - 2 * a * b * m_scoreSum + n * a * a;
+    return b * b * scoreSquareSum - 2 * a * b * scoreSum + n * a * a;
 }
 
 double TMovement::SquaredDeviationSum() const
@@ -430,15 +430,20 @@ double TMovement::SquaredDeviationSum() const
     if (m_tables < 1)
         return 0;
     const double b = 2.0 * m_tables - 1;
-    return static_cast<double>(DeviationNumerator()) / (b * b);
+    return static_cast<double>(DeviationNumerator(m_scoreSum, m_scoreSquareSum)) / (b * b);
 }
 
 double TMovement::CurrentStandardDeviation() const
 {
+    return StandardDeviationOfSums(m_scoreSum, m_scoreSquareSum);
+}
+
+double TMovement::StandardDeviationOfSums(std::int64_t scoreSum, std::int64_t scoreSquareSum) const
+{
     const std::int64_t divisor = DeviationDivisor();
     if (divisor <= 0)
         return 0;
-    const __int128 numerator = DeviationNumerator();
+    const __int128 numerator = DeviationNumerator(scoreSum, scoreSquareSum);
     if (numerator <= 0)
         return 0;
     const __int128 b = 2 * m_tables - 1;

@@ -136,6 +136,9 @@ public:
     // The standard deviation of the counters as they are now (after a count and any toggles),
     // truncated to 4 decimals, from exactly kept integer sums: no recount.
     double CurrentStandardDeviation() const;
+    // The same figure for other score sums of this model's pairs: a search that keeps its own
+    // sums (ScoreSum, ScoreSquareSum) is measured exactly as the model would be.
+    double StandardDeviationOfSums(std::int64_t scoreSum, std::int64_t scoreSquareSum) const;
     // Switch the arrow of one seat and update the comparisons of its play. True when done or
     // when the seat holds no play; false, with nothing changed, for a seat outside the model.
     bool ToggleSwitch(int round, int table);
@@ -205,7 +208,7 @@ private:
     void AdjustBoth(int a, int b, int tComparison::*counter, int delta);
     void RecomputeSums();
     std::int64_t DeviationDivisor() const;
-    __int128 DeviationNumerator() const;
+    __int128 DeviationNumerator(std::int64_t scoreSum, std::int64_t scoreSquareSum) const;
     double SquaredDeviationSum() const;
     std::vector<int> CollectScores(std::vector<std::string> *lines) const;
     void RunSeedingSimulation(std::vector<std::string> *lines);

@@ -1,0 +1,634 @@
+#include "analysis/balancesearch.h"
+
+#include "analysis/headerof.h"
+#include "store/errors.h"
+#include "store/movementfile.h"
+#include "store/mvtfile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <chrono>
+#include <climits>
+#include <thread>
+
+namespace tavrin {
+
+namespace {
+
+// Candidates a worker evaluates between two visits to the shared search: enough to keep the
+// visits cheap, few enough that the workers finish together and Stop is felt at once.
+constexpr int kBlockSize = 32;
+// How often the search looks at the caller's stop flag, which a signal handler may set.
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+
+TMovement PairsModel(TMovementFile &file, const TBalanceOptions &options)
+{
+    const TMovementRecord &header = HeaderOf(file);
+    if (header.MovementClass != mcPairs)
+        throw EBalanceException(kPairsOnly);
+    if (options.Type < 0 || options.Type >= kBalanceTypes)
+        throw ERangeError("Balance type " + std::to_string(options.Type) + " is outside 0 to 3");
+    if (options.Switches < 0)
+        throw ERangeError("Number of switches " + std::to_string(options.Switches) + " is negative");
+    if (options.StartSequence < 0)
+        throw ERangeError("Start sequence " + std::to_string(options.StartSequence) + " is negative");
+    if (TooManySwitches(options.Type, options.Switches, header.Rounds, header.Tables))
+        throw EBalanceException(kTooManySwitches);
+    TMovement model = TMovement::Create(file, false);
+    model.CountPairComparisons();
+    return model;
+}
+
+double Figure(std::int64_t deviation)
+{
+    return static_cast<double>(deviation) / 10000.0;
+}
+
+// The last sequence number a search with this limit evaluates.
+std::int64_t LastSequence(std::int64_t startSeq, std::int64_t maxCandidates)
+{
+    if (maxCandidates <= 0 || maxCandidates > INT64_MAX - startSeq)
+        return INT64_MAX;
+    return startSeq + maxCandidates;
+}
+
+template <typename Visit>
+void ForEachItem(std::uint64_t items, Visit &&visit)
+{
+    while (items != 0) {
+        visit(std::countr_zero(items) + 1);
+        items &= items - 1;
+    }
+}
+
+} // namespace
+
+// A block of consecutive candidates, filled by LaunchJob and evaluated by one worker.
+struct TBalanceSearch::Job {
+    std::uint64_t Generation = 0;
+    std::int64_t FirstSeq = 0;
+    int Count = 0;
+    std::optional<TCombinationWalk> Walk; // rounds and tables: the walk before the first step
+    std::optional<TRandomSteps> Random;   // random type: the generator before the first step
+    Candidate Reference;                  // random type: only a candidate below it is kept
+
+    bool Complete = false;
+    int Evaluated = 0;
+    Candidate Best;
+    std::uint64_t BestItems = 0;
+    std::vector<int> BestCells;
+    std::optional<TBalanceOutcome> Ending; // the block's last candidate ends the search
+    std::vector<std::pair<std::int64_t, Candidate>> Marks; // progress: sequence and block best
+
+    void Clear()
+    {
+        Complete = false;
+        Evaluated = 0;
+        Best = Candidate();
+        BestItems = 0;
+        BestCells.clear();
+        Ending.reset();
+        Marks.clear();
+    }
+};
+
+struct TBalanceSearch::Worker {
+    explicit Worker(const TBalanceState &base)
+        : State(base)
+    {
+    }
+
+    TBalanceState State;
+    std::optional<TCombinationWalk> Walk;
+    std::optional<TRandomSteps> Random;
+    std::uint64_t Items = 0; // rounds and tables: the items switched in State
+};
+
+TBalanceSearch::TBalanceSearch(TMovementFile &file, const TBalanceOptions &options)
+    : m_options(options)
+    , m_fileRounds(HeaderOf(file).Rounds)
+    , m_fileTables(HeaderOf(file).Tables)
+    , m_model(PairsModel(file, options))
+{
+    m_movementSD = m_model.CurrentStandardDeviation();
+    m_base.emplace(m_model);
+    if (options.Type != btRandom)
+        m_base->ClearSwitches();
+    const int threads = std::clamp(options.Threads, 0, INT_MAX - 1);
+    m_cadence = options.Type == btRandom ? kRandomProgressCadence : threads + 1;
+}
+
+TBalanceSearch::~TBalanceSearch() = default;
+
+TBalanceResult TBalanceSearch::BaseResult() const
+{
+    TBalanceResult result;
+    result.Type = m_options.Type;
+    result.Switches = m_options.Switches;
+    result.MovementSD = m_movementSD;
+    result.OriginalSD = m_base->StandardDeviation();
+    result.Rounds = m_fileRounds;
+    result.Tables = m_fileTables;
+    result.Pattern.assign(static_cast<std::size_t>(m_fileRounds) * m_fileTables, 0);
+    return result;
+}
+
+TBalanceResult TBalanceSearch::Run(const TBalanceProgressCallback &progress, const std::atomic<bool> &stop)
+{
+    m_progress = progress;
+    if (m_options.Type == btBarometer)
+        return RunBarometer(stop);
+    if (!BeginSwitchSearch(m_options.Type, m_options.Switches, m_options.StartSequence))
+        return SwitchResult();
+
+    if (stop.load())
+        JobFinished(true, nullptr);
+    const int workerCount = m_options.Workers > 0 ? m_options.Workers : BalanceWorkers(m_options.Threads);
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (int index = 0; index < workerCount; ++index)
+        workers.push_back(std::make_unique<Worker>(*m_base));
+    {
+        std::vector<std::jthread> threads;
+        for (const std::unique_ptr<Worker> &worker : workers)
+            threads.emplace_back([this, &worker] { WorkerLoop(*worker); });
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (!m_finished && !m_stopRequested && stop.load())
+                JobFinished(true, nullptr);
+            if (m_finished)
+                break;
+            m_searchDone.wait_for(lock, kStopPoll);
+        }
+    }
+    ReleaseSearch();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    return SwitchResult();
+}
+
+// Sets up the walk or the random steps, makes the first candidate the best, and tells whether
+// any candidate follows it.
+bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
+{
+    m_running = true;
+    m_stopRequested = false;
+    m_finished = false;
+    m_startSeq = startSeq;
+    TBalanceState start = *m_base;
+    if (mode == btRandom) {
+        m_random.emplace(m_model.Tables(), m_model.Rounds());
+        m_seedCounter = static_cast<std::uint32_t>(n);
+        m_random->Seed(m_seedCounter);
+    } else {
+        const int items = mode == btRounds ? m_model.Rounds() : m_model.Tables();
+        m_walk = TCombinationWalk::ForSwitches(n, std::min(items, kMaxBalanceItems));
+        m_walk->SkipSteps(startSeq, [] {});
+        m_bestItems = m_walk->Items();
+        ForEachItem(m_bestItems, [&](int item) { ToggleItem(start, item); });
+    }
+    m_start = {start.Deviation(), start.SwitchCount(), startSeq};
+    m_best = m_start;
+    m_nextSeq = startSeq + 1;
+    m_collectSeq = m_nextSeq;
+    m_lastSeq = LastSequence(startSeq, m_options.MaxCandidates);
+
+    if (m_walk) {
+        TCombinationWalk probe = *m_walk;
+        if (!probe.NextCombination()) {
+            m_outcome = TBalanceOutcome::NoSwitching;
+            m_running = false;
+            m_finished = true;
+            return false;
+        }
+    }
+    if (m_start.Deviation == 0) {
+        m_outcome = TBalanceOutcome::Perfect;
+        m_running = false;
+        m_finished = true;
+        return false;
+    }
+    return true;
+}
+
+bool TBalanceSearch::ToggleItem(TBalanceState &state, int item) const
+{
+    return m_options.Type == btRounds ? ToggleRound(state, item) : ToggleTable(state, item);
+}
+
+// Takes the next block of steps for a job. False when no candidate is left to launch.
+bool TBalanceSearch::LaunchJob(Job &job)
+{
+    if (!m_running)
+        return false;
+    int count = static_cast<int>(std::min<std::int64_t>(kBlockSize, m_lastSeq - m_nextSeq + 1));
+    job.Clear();
+    job.Generation = m_generation.load();
+    job.FirstSeq = m_nextSeq;
+    job.Reference = m_best;
+    if (m_walk) {
+        job.Walk = *m_walk;
+        int taken = 0;
+        while (taken < count && m_walk->NextCombination())
+            ++taken;
+        if (taken < count)
+            m_running = false;
+        count = taken;
+    } else {
+        job.Random = *m_random;
+        const auto untouched = [](int, int) { return true; };
+        for (int step = 0; step < count; ++step) {
+            m_random->RandomStep(untouched);
+            m_random->UndoRandomStep(untouched);
+        }
+    }
+    if (count <= 0) {
+        m_running = false;
+        return false;
+    }
+    job.Count = count;
+    m_nextSeq += count;
+    if (m_nextSeq > m_lastSeq)
+        m_running = false;
+    return true;
+}
+
+std::unique_ptr<TBalanceSearch::Job> TBalanceSearch::LaunchNextJob()
+{
+    if (!m_running)
+        return nullptr;
+    std::unique_ptr<Job> job;
+    if (m_spareJobs.empty()) {
+        job = std::make_unique<Job>();
+    } else {
+        job = std::move(m_spareJobs.back());
+        m_spareJobs.pop_back();
+    }
+    if (!LaunchJob(*job)) {
+        m_spareJobs.push_back(std::move(job));
+        return nullptr;
+    }
+    ++m_jobsOut;
+    return job;
+}
+
+// A worker is done with a job (or, with `stop`, the search is to stop). Jobs are collected
+// in sequence order; a job of an older generation or after a stop is only kept for reuse.
+void TBalanceSearch::JobFinished(bool stop, std::unique_ptr<Job> job)
+{
+    if (stop && !m_stopRequested) {
+        m_stopRequested = true;
+        EndSearch(TBalanceOutcome::Stopped);
+    }
+    if (job) {
+        --m_jobsOut;
+        if (job->Complete && job->Generation == m_generation.load() && !m_stopRequested) {
+            const std::int64_t firstSeq = job->FirstSeq;
+            m_collectable.emplace(firstSeq, std::move(job));
+        } else {
+            m_spareJobs.push_back(std::move(job));
+        }
+        while (!m_collectable.empty() && m_collectable.begin()->first == m_collectSeq) {
+            std::unique_ptr<Job> next = std::move(m_collectable.begin()->second);
+            m_collectable.erase(m_collectable.begin());
+            CollectJob(*next);
+            m_spareJobs.push_back(std::move(next));
+        }
+    }
+    if (!m_running && m_jobsOut == 0 && !m_finished) {
+        m_finished = true;
+        m_workChanged.notify_all();
+        m_searchDone.notify_all();
+    }
+}
+
+void TBalanceSearch::CollectJob(Job &job)
+{
+    m_candidates += job.Evaluated;
+    for (const auto &[sequence, blockBest] : job.Marks)
+        Report(sequence, std::min(m_best, blockBest));
+    m_collectSeq = job.FirstSeq + job.Evaluated;
+    if (job.Best < m_best) {
+        m_best = job.Best;
+        m_bestItems = job.BestItems;
+        m_bestCells = job.BestCells;
+        if (m_random) {
+            // A kept candidate is the new base of the random steps, with a new seed: every
+            // later block was drawn from the old one.
+            ++m_seedCounter;
+            m_random->Seed(m_seedCounter);
+            m_random->SetRandomCells(job.BestCells);
+            m_nextSeq = m_collectSeq;
+            ++m_generation;
+            for (auto &entry : m_collectable)
+                m_spareJobs.push_back(std::move(entry.second));
+            m_collectable.clear();
+            m_running = m_nextSeq <= m_lastSeq && !m_stopRequested;
+            m_workChanged.notify_all();
+        }
+    }
+    if (job.Ending)
+        EndSearch(*job.Ending);
+}
+
+void TBalanceSearch::EndSearch(TBalanceOutcome outcome)
+{
+    if (!m_outcome)
+        m_outcome = outcome;
+    m_running = false;
+    ++m_generation;
+    for (auto &entry : m_collectable)
+        m_spareJobs.push_back(std::move(entry.second));
+    m_collectable.clear();
+    m_workChanged.notify_all();
+}
+
+void TBalanceSearch::ReleaseSearch()
+{
+    std::lock_guard lock(m_mutex);
+    m_spareJobs.clear();
+    m_collectable.clear();
+}
+
+void TBalanceSearch::WorkerLoop(Worker &worker)
+{
+    std::unique_ptr<Job> job;
+    std::unique_lock lock(m_mutex);
+    auto fail = [&] {
+        if (!m_failure)
+            m_failure = std::current_exception();
+        JobFinished(true, nullptr);
+    };
+    for (;;) {
+        try {
+            if (job)
+                JobFinished(false, std::move(job));
+            while (!m_finished && !(job = LaunchNextJob()))
+                m_workChanged.wait(lock);
+        } catch (...) {
+            fail();
+        }
+        if (!job)
+            return;
+        lock.unlock();
+        try {
+            Evaluate(worker, *job);
+        } catch (...) {
+            lock.lock();
+            job->Complete = false;
+            fail();
+            continue;
+        }
+        lock.lock();
+    }
+}
+
+void TBalanceSearch::Evaluate(Worker &worker, Job &job)
+{
+    if (m_options.Type == btRandom)
+        EvaluateRandomSteps(worker, job);
+    else
+        EvaluateCombinations(worker, job);
+}
+
+void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
+{
+    if (worker.Walk)
+        *worker.Walk = *job.Walk;
+    else
+        worker.Walk.emplace(*job.Walk);
+    TCombinationWalk &walk = *worker.Walk;
+    // The worker's state moves to the block's first combination by the items that differ.
+    ForEachItem(worker.Items ^ walk.Items(), [&](int item) { ToggleItem(worker.State, item); });
+    worker.Items = walk.Items();
+    const bool rounds = m_options.Type == btRounds;
+    for (int step = 0; step < job.Count; ++step) {
+        if (job.Generation != m_generation.load(std::memory_order_relaxed))
+            return;
+        if (rounds)
+            NextRoundCombination(walk, worker.State);
+        else
+            NextTableCombination(walk, worker.State);
+        worker.Items = walk.Items();
+        const Candidate candidate{worker.State.Deviation(), worker.State.SwitchCount(), walk.StepCount()};
+        const bool ends = Consider(job, candidate);
+        if (job.Best.Seq == candidate.Seq)
+            job.BestItems = walk.Items();
+        if (ends)
+            break;
+    }
+    job.Complete = true;
+}
+
+void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
+{
+    if (worker.Random)
+        *worker.Random = *job.Random;
+    else
+        worker.Random.emplace(*job.Random);
+    TRandomSteps &steps = *worker.Random;
+    auto toggle = [&](int round, int table) { return worker.State.ToggleSwitch(round, table); };
+    // The cells kept with the best are still switched when the first step is drawn; every
+    // undo returns the state to the search's first one.
+    steps.ToggleRandomCells(toggle);
+    bool abandoned = false;
+    for (int step = 0; step < job.Count; ++step) {
+        if (job.Generation != m_generation.load(std::memory_order_relaxed)) {
+            abandoned = true;
+            break;
+        }
+        steps.RandomStep(toggle);
+        const Candidate candidate{worker.State.Deviation(), worker.State.SwitchCount(), job.FirstSeq + step};
+        const bool ends = Consider(job, candidate);
+        if (job.Best.Seq == candidate.Seq)
+            job.BestCells = steps.RandomCells();
+        steps.UndoRandomStep(toggle);
+        if (ends)
+            break;
+    }
+    steps.UndoRandomStep(toggle);
+    job.Complete = !abandoned;
+}
+
+// Ranks one candidate within its block. True when the block ends with it: it ends the
+// search, or, in the random type, it is kept and the steps after it were drawn in vain.
+bool TBalanceSearch::Consider(Job &job, const Candidate &candidate)
+{
+    ++job.Evaluated;
+    const bool random = m_options.Type == btRandom;
+    const bool kept = random ? candidate < job.Reference : candidate < job.Best;
+    if (kept)
+        job.Best = candidate;
+    if ((candidate.Seq - m_startSeq) % m_cadence == 0)
+        job.Marks.emplace_back(candidate.Seq, job.Best);
+    if (candidate.Deviation == 0)
+        job.Ending = TBalanceOutcome::Perfect;
+    else if (m_options.StopOnChange && candidate < m_start)
+        job.Ending = TBalanceOutcome::Changed;
+    return job.Ending.has_value() || (random && kept);
+}
+
+void TBalanceSearch::Report(std::int64_t sequence, const Candidate &best)
+{
+    if (!m_progress)
+        return;
+    TBalanceProgress progress;
+    progress.Sequence = sequence;
+    progress.BestSD = Figure(best.Deviation);
+    progress.BestSeq = best.Seq;
+    progress.BestSwitchCount = best.Switches;
+    m_progress(progress);
+}
+
+TBalanceResult TBalanceSearch::SwitchResult()
+{
+    TBalanceResult result = BaseResult();
+    result.StartSD = Figure(m_start.Deviation);
+    result.BestSD = Figure(m_best.Deviation);
+    result.BestSeq = m_best.Seq;
+    result.BestSwitchCount = m_best.Switches;
+    result.Sequence = m_collectSeq - 1;
+    result.Candidates = m_candidates;
+    if (m_outcome)
+        result.Outcome = *m_outcome;
+    else
+        result.Outcome = m_collectSeq > m_lastSeq ? TBalanceOutcome::Limit : TBalanceOutcome::Exhausted;
+    if (result.Outcome == TBalanceOutcome::NoSwitching) {
+        result.Message = kNoSwitchingDone;
+        return result;
+    }
+
+    TBalanceState best = *m_base;
+    if (m_random) {
+        for (int cell : m_bestCells)
+            ToggleCell(best, cell);
+    } else {
+        ForEachItem(m_bestItems, [&](int item) { ToggleItem(best, item); });
+    }
+    assert(best.Deviation() == m_best.Deviation && "the best pattern gives the best deviation");
+    for (int round = 1; round <= m_fileRounds; ++round) {
+        for (int table = 1; table <= m_fileTables; ++table)
+            result.Pattern[static_cast<std::size_t>(round - 1) * m_fileTables + table - 1] = best.Switched(round, table);
+    }
+    result.HasPattern = true;
+    return result;
+}
+
+bool TBalanceSearch::BeginBarometerSearch(int n, double qualityLevel, std::int64_t startSeq)
+{
+    m_walk = TCombinationWalk::ForBarometer(n, std::min(m_model.Tables(), kMaxBalanceItems));
+    m_starts.emplace(m_model);
+    for (int table = kFirstBarometerTable; table < kFirstBarometerTable + n; ++table)
+        m_starts->SwapStart(table);
+    m_qualityLevel = qualityLevel;
+    m_bestQuality = 0;
+    m_startSeq = startSeq;
+    m_finished = !m_walk->SkipSteps(startSeq, [&] {
+        for (const std::vector<int> *items : {&m_walk->TurnedOff(), &m_walk->TurnedOn()}) {
+            for (int table : *items)
+                m_starts->SwapStart(table);
+        }
+    });
+    return CheckStartQuality();
+}
+
+bool TBalanceSearch::NextStartCombination()
+{
+    if (!m_walk->NextCombination()) {
+        m_finished = true;
+        return false;
+    }
+    for (const std::vector<int> *items : {&m_walk->TurnedOff(), &m_walk->TurnedOn()}) {
+        for (int table : *items)
+            m_starts->SwapStart(table);
+    }
+    return true;
+}
+
+bool TBalanceSearch::CheckStartQuality()
+{
+    if (m_qualityLevel >= 100)
+        return m_starts->Perfect();
+    const double quality = m_starts->Quality();
+    if (m_qualityLevel <= 0) {
+        if (quality > m_bestQuality) {
+            m_bestQuality = quality;
+            m_bestStarts = *m_starts;
+            m_bestStartSeq = m_walk->StepCount();
+        }
+        return false;
+    }
+    return quality >= m_qualityLevel;
+}
+
+TBalanceResult TBalanceSearch::RunBarometer(const std::atomic<bool> &stop)
+{
+    TBalanceResult result = BaseResult();
+    const std::int64_t startSeq = m_options.StartSequence;
+    const std::int64_t lastSeq = LastSequence(startSeq, m_options.MaxCandidates);
+    bool accepted = BeginBarometerSearch(m_options.Switches, m_options.QualityLevel, startSeq);
+    auto patternState = [&](const TBarometerStarts &starts) {
+        TBalanceState state = *m_base;
+        for (int table = 1; table <= starts.Tables(); ++table) {
+            if (starts.StartSwapped(table))
+                ToggleTable(state, table);
+        }
+        return state;
+    };
+    result.StartSD = patternState(*m_starts).StandardDeviation();
+    std::int64_t sequence = startSeq;
+    bool stopped = false;
+    while (!accepted && !m_finished) {
+        if (stop.load()) {
+            stopped = true;
+            break;
+        }
+        if (sequence >= lastSeq || !NextStartCombination())
+            break;
+        sequence = m_walk->StepCount();
+        ++result.Candidates;
+        accepted = CheckStartQuality();
+        if (m_progress && (sequence - startSeq) % m_cadence == 0) {
+            TBalanceProgress progress;
+            progress.Sequence = sequence;
+            progress.BestQuality = m_bestQuality;
+            progress.BestSeq = m_bestStartSeq;
+            m_progress(progress);
+        }
+    }
+    result.Sequence = sequence;
+
+    const TBarometerStarts *written = nullptr;
+    if (accepted) {
+        result.Outcome = TBalanceOutcome::Accepted;
+        written = &*m_starts;
+        result.BestSeq = m_walk->StepCount();
+        result.BestQuality = m_starts->Quality();
+    } else {
+        result.Outcome = stopped ? TBalanceOutcome::Stopped
+                         : m_finished ? TBalanceOutcome::Exhausted
+                                      : TBalanceOutcome::Limit;
+        if (m_qualityLevel <= 0 && m_bestStarts) {
+            written = &*m_bestStarts;
+            result.BestSeq = m_bestStartSeq;
+            result.BestQuality = m_bestQuality;
+        } else {
+            if (m_finished)
+                result.Outcome = TBalanceOutcome::NoBalanceFound;
+            result.Message = kNoBalanceFound;
+        }
+    }
+    if (!written)
+        return result;
+    const TBalanceState best = patternState(*written);
+    result.BestSD = best.StandardDeviation();
+    result.BestSwitchCount = best.SwitchCount();
+    for (int round = 1; round <= m_fileRounds; ++round) {
+        for (int table = 1; table <= m_fileTables; ++table)
+            result.Pattern[static_cast<std::size_t>(round - 1) * m_fileTables + table - 1] = written->StartSwapped(table);
+    }
+    result.HasPattern = true;
+    return result;
+}
+
+} // namespace tavrin

@@ -1,0 +1,120 @@
+#pragma once
+
+// The balancing search. Candidates are evaluated by a fixed pool of worker threads, each on its
+// own copy of the search state, in blocks of consecutive sequence numbers; blocks are collected
+// in sequence order, so the best candidate (the lowest standard deviation, then the fewest
+// switched seats, then the lowest sequence number) never depends on timing or on the number of
+// workers. The barometer search runs on the calling thread.
+
+#include "analysis/balance.h"
+#include "analysis/balancebarometer.h"
+#include "analysis/balancestate.h"
+#include "analysis/balancewalk.h"
+#include "analysis/movement.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace tavrin {
+
+class TBalanceSearch
+{
+public:
+    // Builds the model of the movement; for every type but the random one the search starts
+    // with no arrow switched. The file is not changed. Throws EBalanceException for an
+    // individuals movement or kTooManySwitches, ERangeError for a negative number of switches
+    // or start sequence, and what TMovement::Create throws.
+    TBalanceSearch(TMovementFile &file, const TBalanceOptions &options);
+    ~TBalanceSearch();
+    TBalanceSearch(const TBalanceSearch &) = delete;
+    TBalanceSearch &operator=(const TBalanceSearch &) = delete;
+
+    // Searches until the candidates are exhausted, a limit or stop condition of the options
+    // is met, or `stop` becomes true (it may be set from any thread or a signal handler); the
+    // result holds the best found so far. Run once.
+    TBalanceResult Run(const TBalanceProgressCallback &progress, const std::atomic<bool> &stop);
+
+private:
+    // One candidate as the search ranks it.
+    struct Candidate {
+        std::int64_t Deviation = INT64_MAX; // standard deviation in ten-thousandths
+        int Switches = 0;
+        std::int64_t Seq = INT64_MAX;
+
+        auto operator<=>(const Candidate &) const = default;
+    };
+    struct Job;
+    struct Worker;
+
+    bool BeginSwitchSearch(int mode, int n, std::int64_t startSeq);
+    bool LaunchJob(Job &job);
+    std::unique_ptr<Job> LaunchNextJob();
+    void JobFinished(bool stop, std::unique_ptr<Job> job);
+    void CollectJob(Job &job);
+    void EndSearch(TBalanceOutcome outcome);
+    void ReleaseSearch();
+    void WorkerLoop(Worker &worker);
+    void Evaluate(Worker &worker, Job &job);
+    void EvaluateCombinations(Worker &worker, Job &job);
+    void EvaluateRandomSteps(Worker &worker, Job &job);
+    bool Consider(Job &job, const Candidate &candidate);
+    bool ToggleItem(TBalanceState &state, int item) const;
+    void Report(std::int64_t sequence, const Candidate &best);
+    TBalanceResult SwitchResult();
+
+    bool BeginBarometerSearch(int n, double qualityLevel, std::int64_t startSeq);
+    bool NextStartCombination();
+    bool CheckStartQuality();
+    TBalanceResult RunBarometer(const std::atomic<bool> &stop);
+
+    TBalanceResult BaseResult() const;
+
+    TBalanceOptions m_options;
+    int m_fileRounds = 0;
+    int m_fileTables = 0;
+    TMovement m_model;
+    double m_movementSD = 0;
+    std::optional<TBalanceState> m_base; // the state the search starts from
+    TBalanceProgressCallback m_progress;
+    int m_cadence = 1;
+
+    // Switch searches. Everything below is guarded by m_mutex once the workers run.
+    std::mutex m_mutex;
+    std::condition_variable m_workChanged;
+    std::condition_variable m_searchDone;
+    std::optional<TCombinationWalk> m_walk;  // rounds and tables: where the next block begins
+    std::optional<TRandomSteps> m_random;    // random type: likewise
+    std::uint32_t m_seedCounter = 0;
+    std::int64_t m_startSeq = 0;
+    std::int64_t m_nextSeq = 0;    // sequence number of the next candidate to launch
+    std::int64_t m_collectSeq = 0; // first sequence number not collected yet
+    std::int64_t m_lastSeq = INT64_MAX; // no candidate beyond this one is launched
+    bool m_running = false;
+    bool m_stopRequested = false;
+    bool m_finished = false;
+    std::optional<TBalanceOutcome> m_outcome;
+    std::atomic<std::uint64_t> m_generation{0}; // blocks of an older generation are discarded
+    int m_jobsOut = 0;
+    std::map<std::int64_t, std::unique_ptr<Job>> m_collectable; // finished, waiting for earlier ones
+    std::vector<std::unique_ptr<Job>> m_spareJobs;
+    Candidate m_start;
+    Candidate m_best;
+    std::uint64_t m_bestItems = 0;
+    std::vector<int> m_bestCells;
+    std::int64_t m_candidates = 0;
+    std::exception_ptr m_failure;
+
+    // Barometer search.
+    std::optional<TBarometerStarts> m_starts;
+    std::optional<TBarometerStarts> m_bestStarts;
+    double m_qualityLevel = 0;
+    double m_bestQuality = 0;
+    std::int64_t m_bestStartSeq = 0;
+};
+
+} // namespace tavrin

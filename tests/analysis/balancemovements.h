@@ -1,0 +1,92 @@
+#pragma once
+
+// Movements the balancing tests build in memory, and the best candidate of a walk found the
+// slow way: every candidate switched on the model itself and measured there.
+
+#include "analysis/balancewalk.h"
+#include "analysis/movement.h"
+#include "movementbuilder.h"
+
+#include <cstdint>
+#include <memory>
+#include <tuple>
+
+namespace tavrin::test {
+
+// N-S pairs stay at their tables; E-W pairs move up one table and boards down one a round.
+inline std::unique_ptr<TMovementFile> TwoWinnerMitchell(int tables)
+{
+    std::vector<tTableRecord> records;
+    for (int round = 1; round <= tables; ++round) {
+        for (int table = 1; table <= tables; ++table) {
+            const int ew = ((table - round) % tables + tables) % tables + 1;
+            records.push_back({round, table, table, ew, (table + round - 2) % tables + 1, false});
+        }
+    }
+    return BuildMovement(PairsHeader(tables, tables, 2, 21), records);
+}
+
+// 2 x tables pairs, one winner: the last pair stays N-S at table 1, the others turn round it;
+// board set (table + round - 2) mod boardSets + 1.
+inline std::unique_ptr<TMovementFile> TurningHowell(int tables, int rounds, int boardSets)
+{
+    const int pairs = 2 * tables;
+    const int turning = pairs - 1;
+    std::vector<tTableRecord> records;
+    for (int round = 1; round <= rounds; ++round) {
+        const int shift = (round - 1) % turning;
+        for (int table = 1; table <= tables; ++table) {
+            const int ns = table == 1 ? pairs : (shift + table - 1) % turning + 1;
+            const int ew = (shift + turning - table + 1) % turning + 1;
+            records.push_back({round, table, ns, ew, (table + round - 2) % boardSets + 1, false});
+        }
+    }
+    return BuildMovement(PairsHeader(tables, rounds, 1, 19), records);
+}
+
+// One round of a barometer: table t seats the t-th pair of `starts` N-S and E-W and plays
+// board set t.
+inline std::unique_ptr<TMovementFile> BarometerRound(const std::vector<std::pair<int, int>> &starts)
+{
+    const auto tables = static_cast<int>(starts.size());
+    std::vector<tTableRecord> records;
+    for (int table = 1; table <= tables; ++table)
+        records.push_back({1, table, starts[table - 1].first, starts[table - 1].second, table, false});
+    return BuildMovement(PairsHeader(tables, 1, 1, 19), records);
+}
+
+struct SlowBest {
+    double Deviation = 0;
+    int Switches = 0;
+    std::int64_t Seq = 0;
+
+    auto Key() const { return std::make_tuple(Deviation, Switches, Seq); }
+};
+
+// The best candidate of the rounds or tables walk from the unswitched movement, every
+// candidate measured on the model itself.
+inline SlowBest SlowWalkBest(TMovementFile &file, bool rounds, int switches)
+{
+    TMovement model = TMovement::Create(file, false);
+    model.CountPairComparisons();
+    auto toggle = [&](int item) {
+        for (int other = 1; other <= (rounds ? model.Tables() : model.Rounds()); ++other)
+            rounds ? model.ToggleSwitch(item, other) : model.ToggleSwitch(other, item);
+    };
+    TCombinationWalk walk = TCombinationWalk::ForSwitches(switches, rounds ? model.Rounds() : model.Tables());
+    for (int item = 1; item <= switches; ++item)
+        toggle(item);
+    SlowBest best{model.CurrentStandardDeviation(), model.SwitchCount(), 0};
+    while (walk.NextCombination()) {
+        for (int item : walk.TurnedOff())
+            toggle(item);
+        for (int item : walk.TurnedOn())
+            toggle(item);
+        const SlowBest candidate{model.CurrentStandardDeviation(), model.SwitchCount(), walk.StepCount()};
+        if (candidate.Key() < best.Key())
+            best = candidate;
+    }
+    return best;
+}
+
+} // namespace tavrin::test
