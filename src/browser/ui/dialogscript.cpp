@@ -23,9 +23,19 @@ std::optional<int> Number(const QString &text)
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
+// The dialog's own list or grid, not the pop-up list of a drop-down box.
+QAbstractItemView *ItemView(QDialog &dialog)
+{
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>()) {
+        if (view->window() == &dialog)
+            return view;
+    }
+    return nullptr;
+}
+
 bool ChooseRow(QDialog &dialog, const QString &value)
 {
-    auto *view = dialog.findChild<QAbstractItemView *>();
+    QAbstractItemView *view = ItemView(dialog);
     const std::optional<int> row = Number(value);
     if (!view || !view->model() || !row || *row < 1 || *row > view->model()->rowCount())
         return false;

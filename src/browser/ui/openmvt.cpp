@@ -566,15 +566,6 @@ void TfrmOpenMvt::FormShow()
     m_selectAll->setVisible(m_grid->selectionMode() == QAbstractItemView::ExtendedSelection);
 
     SetClass();
-    // Remembered type and winners fill in only what the caller left open.
-    if (m_remMovement->isChecked() && parameters.MovementType <= 0) {
-        const int type = m_settings.ReadInteger(kProfileSection, "MvtIdx", 0);
-        if (type >= 0 && type < m_movementType->count())
-            m_movementType->setCurrentIndex(type);
-    }
-    if (m_remWinners->isChecked() && parameters.Winners == 0 && movementClass == mcPairs)
-        m_winners->setCurrentIndex(Clamped(m_settings.ReadInteger(kProfileSection, "WinIdx", 0), 0, 2));
-
     PopulateGrid();
     m_grid->setFocus();
     m_busy = false;
@@ -826,7 +817,8 @@ void TfrmOpenMvt::RememberChoices()
     // A finder whose box is hidden (copying, deleting) leaves the open finder's choice alone.
     if (m_remSearchAll->isChecked() && !m_allLibs->isHidden())
         m_settings.WriteBool(kProfileSection, "AllIdx", m_allLibs->isChecked());
-    if (m_remClass->isChecked())
+    // A class the caller fixed was not the user's choice.
+    if (m_remClass->isChecked() && m_classGroup->isEnabled())
         m_settings.WriteInteger(kProfileSection, "ClassIdx", SelectedClass());
     if (m_remSelect->isChecked()) {
         m_settings.WriteInteger(kProfileSection, "SelIdx", m_rbPlayers->isChecked() ? 1 : 0);

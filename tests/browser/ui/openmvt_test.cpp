@@ -352,3 +352,24 @@ TEST_F(Finder, TheCallersCountsWinOverRememberedOnes)
     EXPECT_EQ(Control<QSpinBox>(finder, "nfTables")->value(), 3);
     EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Number"), QStringList{"1"});
 }
+
+TEST_F(Finder, ScriptStepsReachItsControlsAndStopAtTheFirstThatCannotBeDone)
+{
+    AddStandardLibraries();
+    FinderParameters().Class = mcPairs;
+    TfrmOpenMvt finder;
+    finder.show();
+    auto *grid = Control<QTableWidget>(finder, "sgMovements");
+    ASSERT_TRUE(RunDialogSteps(finder, " row=3 ; cbWinners=#2;; "));
+    EXPECT_EQ(Control<QComboBox>(finder, "cbWinners")->currentIndex(), 2);
+    ASSERT_TRUE(RunDialogSteps(finder, "cbWinners=#0;row=3"));
+    EXPECT_EQ(grid->currentRow(), 2);
+
+    for (const char *steps : {"row=4", "row=0", "cbReference=Nope", "nfTables=1000", "rgBalance=5", "cbAllLibs=2",
+                              "click=btnAll", "action=noSuchItem", "garbage",
+                              "rgClass=1" /* the caller fixed the class */}) {
+        EXPECT_FALSE(RunDialogSteps(finder, steps)) << steps;
+    }
+    EXPECT_FALSE(RunDialogSteps(finder, "nfRounds=nine;nfTables=4"));
+    EXPECT_EQ(Control<QSpinBox>(finder, "nfTables")->value(), 0) << "steps after a failed one do not run";
+}
