@@ -373,3 +373,24 @@ TEST_F(Finder, ScriptStepsReachItsControlsAndStopAtTheFirstThatCannotBeDone)
     EXPECT_FALSE(RunDialogSteps(finder, "nfRounds=nine;nfTables=4"));
     EXPECT_EQ(Control<QSpinBox>(finder, "nfTables")->value(), 0) << "steps after a failed one do not run";
 }
+
+TEST_F(Finder, OnlyChoicesTheUserCouldMakeAreRemembered)
+{
+    AddStandardLibraries();
+    const auto useFinder = [](int movementClass, const char *button, const char *steps) {
+        FinderParameters().Class = movementClass;
+        TfrmOpenMvt finder;
+        Control<QPushButton>(finder, "Button3")->setText(QLatin1String(button));
+        finder.show();
+        EXPECT_TRUE(RunDialogSteps(finder, steps)) << steps;
+        finder.reject();
+    };
+
+    useFinder(mcIndividuals, "Open", "cbAllLibs=1");
+    EXPECT_FALSE(Settings().ValueExists("profile", "ClassIdx")) << "the caller fixed the class";
+    EXPECT_TRUE(Settings().ReadBool("profile", "AllIdx", false));
+
+    useFinder(2, "&Delete", "rgClass=1");
+    EXPECT_EQ(Settings().ReadInteger("profile", "ClassIdx", -1), 1);
+    EXPECT_TRUE(Settings().ReadBool("profile", "AllIdx", false)) << "the box was not offered";
+}
