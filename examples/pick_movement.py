@@ -8,7 +8,8 @@ movement in the finder, reads the chosen movement's header and writes it in an e
                              [--players 14] [--export movement.txt --format 0]
 
 The libraries are those the desktop program set up (its "AppPath" setting). Texts stored in
-the libraries are Windows-1252; library names are folder names.
+the libraries are Windows-1252; library names are folder names. The C declarations of the
+functions, with what each promises, are in src/tools/tavrintools.h.
 """
 
 import argparse

@@ -91,19 +91,19 @@ static int32_t Slot8(int value, int variant)
     return (int32_t)(kHigh8[variant % kHigh8Count] | ((uint32_t)value & 0xffu));
 }
 
-static int Load(const char *path)
+static void *Load(const char *path)
 {
     void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
-        return 0;
+        return NULL;
     }
 #define RESOLVE(name)                                                                                              \
     do {                                                                                                           \
         *(void **)&tools.name = dlsym(library, #name);                                                             \
         if (!tools.name) {                                                                                         \
             fprintf(stderr, "%s is not exported\n", #name);                                                        \
-            return 0;                                                                                              \
+            return NULL;                                                                                           \
         }                                                                                                          \
     } while (0)
     RESOLVE(GetNextMvtName);
@@ -127,7 +127,7 @@ static int Load(const char *path)
     /* The library's own functions stay inside it. */
     CHECK(dlsym(library, "_ZN6tavrin11GetFirstLibEPc") == NULL);
     CHECK(dlsym(library, "_ZN6tavrin17FinderParametersEv") == NULL);
-    return 1;
+    return library;
 }
 
 /* The per-user settings of this run: a folder of its own, naming the data folder. */
@@ -325,7 +325,8 @@ int main(int argc, char **argv)
     }
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!Load(argv[1]))
+    void *library = Load(argv[1]);
+    if (!library)
         return 1;
 
     CheckLibraries();
@@ -334,6 +335,7 @@ int main(int argc, char **argv)
     CheckDetails();
     CheckExport(scratch);
     CheckPickMovement();
+    CHECK(dlclose(library) == 0);
 
     char command[4200];
     snprintf(command, sizeof command, "rm -rf '%s'", scratch);
