@@ -506,11 +506,28 @@ void TfrmOpenMvt::showEvent(QShowEvent *event)
 
 void TfrmOpenMvt::FormShow()
 {
-    TFinderParameters &parameters = FinderParameters();
     m_busy = true;
     m_keepCaption = windowTitle() != QLatin1String(kCaption);
-    m_splitter->setSizes({GridWidth(), std::max(m_splitter->width() - GridWidth(), m_splitter->widget(1)->minimumSizeHint().width())});
+    m_splitter->setSizes({GridWidth(), std::max(m_splitter->width() - GridWidth(),
+                                                m_splitter->widget(1)->minimumSizeHint().width())});
+    ShowLibrary();
+    ShowCounts();
+    if (m_open->text() != QLatin1String(kOpenCaption))
+        m_allLibs->hide();
+    else if (m_remSearchAll->isChecked())
+        m_allLibs->setChecked(m_settings.ReadBool(kProfileSection, "AllIdx", false));
+    ShowClass();
+    ShowRemembered();
+    m_selectAll->setVisible(m_grid->selectionMode() == QAbstractItemView::ExtendedSelection);
+    SetClass();
+    PopulateGrid();
+    m_grid->setFocus();
+    m_busy = false;
+}
 
+void TfrmOpenMvt::ShowLibrary()
+{
+    const TFinderParameters &parameters = FinderParameters();
     std::string library = kDefaultLibName;
     if (!parameters.Library.empty()) {
         m_remLibrary->setVisible(false);
@@ -519,7 +536,11 @@ void TfrmOpenMvt::FormShow()
         library = m_settings.ReadString(kProfileSection, "LibName", kDefaultLibName);
     }
     SelectLibraryNamed(library);
+}
 
+void TfrmOpenMvt::ShowCounts()
+{
+    TFinderParameters &parameters = FinderParameters();
     m_tables->setValue(parameters.Players);
     m_rounds->setValue(parameters.Rounds);
     m_brdsPerSetGroup->setVisible(parameters.BrdPerSet != 0);
@@ -527,12 +548,11 @@ void TfrmOpenMvt::FormShow()
         m_brdsPerSet->setValue(parameters.BrdPerSet);
         parameters.BrdPerSet = m_brdsPerSet->value();
     }
+}
 
-    if (m_open->text() != QLatin1String(kOpenCaption))
-        m_allLibs->hide();
-    else if (m_remSearchAll->isChecked())
-        m_allLibs->setChecked(m_settings.ReadBool(kProfileSection, "AllIdx", false));
-
+void TfrmOpenMvt::ShowClass()
+{
+    TFinderParameters &parameters = FinderParameters();
     int movementClass = mcPairs;
     if (parameters.Class == mcPairs || parameters.Class == mcIndividuals) {
         movementClass = parameters.Class;
@@ -548,7 +568,11 @@ void TfrmOpenMvt::FormShow()
     m_classButtons->button(movementClass)->setChecked(true);
     (movementClass == mcIndividuals ? m_rbPlayers : m_rbTables)->setChecked(true);
     m_winners->setCurrentIndex(Clamped(parameters.Winners, 0, 2));
+}
 
+void TfrmOpenMvt::ShowRemembered()
+{
+    const TFinderParameters &parameters = FinderParameters();
     if (m_remReference->isChecked()) {
         const int reference = m_settings.ReadInteger(kProfileSection, "RefIdx", 0);
         if (reference >= 0 && reference < m_reference->count())
@@ -563,12 +587,6 @@ void TfrmOpenMvt::FormShow()
         m_tables->setValue(m_settings.ReadInteger(kProfileSection, "nfTables", 0));
         m_rounds->setValue(m_settings.ReadInteger(kProfileSection, "nfRounds", 0));
     }
-    m_selectAll->setVisible(m_grid->selectionMode() == QAbstractItemView::ExtendedSelection);
-
-    SetClass();
-    PopulateGrid();
-    m_grid->setFocus();
-    m_busy = false;
 }
 
 void TfrmOpenMvt::SetClass()

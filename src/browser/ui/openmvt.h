@@ -99,6 +99,10 @@ private:
     void WriteTicks();
 
     void FormShow();
+    void ShowLibrary();
+    void ShowCounts();
+    void ShowClass();
+    void ShowRemembered();
     void SetClass();
     void SetSelect();
     void LoadMovements();
