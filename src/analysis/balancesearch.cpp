@@ -1,5 +1,6 @@
 #include "analysis/balancesearch.h"
 
+#include "analysis/balancepool.h"
 #include "analysis/headerof.h"
 #include "store/errors.h"
 #include "store/movementfile.h"
@@ -10,16 +11,17 @@
 #include <cassert>
 #include <chrono>
 #include <climits>
-#include <thread>
 
 namespace tavrin {
 
 namespace {
 
 // Candidates a worker evaluates between two visits to the shared search: enough to keep the
-// visits cheap, few enough that the workers finish together and Stop is felt at once.
-constexpr int kBlockSize = 32;
-// How often the search looks at the caller's stop flag, which a signal handler may set.
+// visits cheap, few enough that Stop is felt at once. Near the end blocks shrink, so that the
+// workers finish together.
+constexpr int kBlockSize = 64;
+constexpr int kSmallestBlock = 2;
+// How often a worker with nothing to do looks at the caller's stop flag.
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
 
 TMovement PairsModel(TMovementFile &file, const TBalanceOptions &options)
@@ -137,30 +139,17 @@ TBalanceResult TBalanceSearch::BaseResult() const
 TBalanceResult TBalanceSearch::Run(const TBalanceProgressCallback &progress, const std::atomic<bool> &stop)
 {
     m_progress = progress;
+    m_stop = &stop;
     if (m_options.Type == btBarometer)
         return RunBarometer(stop);
+    m_workerCount = m_options.Workers > 0 ? m_options.Workers : BalanceWorkers(m_options.Threads);
     if (!BeginSwitchSearch(m_options.Type, m_options.Switches, m_options.StartSequence))
         return SwitchResult();
 
-    if (stop.load())
-        JobFinished(true, nullptr);
-    const int workerCount = m_options.Workers > 0 ? m_options.Workers : BalanceWorkers(m_options.Threads);
     std::vector<std::unique_ptr<Worker>> workers;
-    for (int index = 0; index < workerCount; ++index)
+    for (int index = 0; index < m_workerCount; ++index)
         workers.push_back(std::make_unique<Worker>(*m_base));
-    {
-        std::vector<std::jthread> threads;
-        for (const std::unique_ptr<Worker> &worker : workers)
-            threads.emplace_back([this, &worker] { WorkerLoop(*worker); });
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            if (!m_finished && !m_stopRequested && stop.load())
-                JobFinished(true, nullptr);
-            if (m_finished)
-                break;
-            m_searchDone.wait_for(lock, kStopPoll);
-        }
-    }
+    TWorkerPool::Shared().Run(m_workerCount, [&](int index) { WorkerLoop(*workers[index]); });
     ReleaseSearch();
     if (m_failure)
         std::rethrow_exception(m_failure);
@@ -194,13 +183,14 @@ bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
     m_lastSeq = LastSequence(startSeq, m_options.MaxCandidates);
 
     if (m_walk) {
-        TCombinationWalk probe = *m_walk;
-        if (!probe.NextCombination()) {
+        m_probe = *m_walk;
+        if (!m_probe->NextCombination()) {
             m_outcome = TBalanceOutcome::NoSwitching;
             m_running = false;
             m_finished = true;
             return false;
         }
+        m_probeAhead = 1;
     }
     if (m_start.Deviation == 0) {
         m_outcome = TBalanceOutcome::Perfect;
@@ -216,39 +206,57 @@ bool TBalanceSearch::ToggleItem(TBalanceState &state, int item) const
     return m_options.Type == btRounds ? ToggleRound(state, item) : ToggleTable(state, item);
 }
 
+// The candidates the next block takes: all the room left, shared out so that every worker
+// gets a few of the last ones.
+int TBalanceSearch::NextBlockSize()
+{
+    std::int64_t room = m_lastSeq - m_nextSeq + 1;
+    if (m_probe) {
+        const std::int64_t lookAhead = 2 * static_cast<std::int64_t>(m_workerCount) * kBlockSize;
+        while (!m_probeEnded && m_probeAhead < lookAhead) {
+            if (m_probe->NextCombination())
+                ++m_probeAhead;
+            else
+                m_probeEnded = true;
+        }
+        if (m_probeEnded)
+            room = std::min(room, m_probeAhead);
+    }
+    const std::int64_t share = room / (2 * static_cast<std::int64_t>(m_workerCount));
+    return static_cast<int>(std::min({room, static_cast<std::int64_t>(kBlockSize),
+                                      std::max(share, static_cast<std::int64_t>(kSmallestBlock))}));
+}
+
 // Takes the next block of steps for a job. False when no candidate is left to launch.
 bool TBalanceSearch::LaunchJob(Job &job)
 {
     if (!m_running)
         return false;
-    int count = static_cast<int>(std::min<std::int64_t>(kBlockSize, m_lastSeq - m_nextSeq + 1));
+    const int count = NextBlockSize();
+    if (count <= 0) {
+        m_running = false;
+        return false;
+    }
     job.Clear();
     job.Generation = m_generation.load();
     job.FirstSeq = m_nextSeq;
+    job.Count = count;
     job.Reference = m_best;
+    const auto untouched = [](int, int) { return true; };
     if (m_walk) {
         job.Walk = *m_walk;
-        int taken = 0;
-        while (taken < count && m_walk->NextCombination())
-            ++taken;
-        if (taken < count)
-            m_running = false;
-        count = taken;
+        for (int step = 0; step < count; ++step)
+            m_walk->NextCombination();
+        m_probeAhead -= count;
     } else {
         job.Random = *m_random;
-        const auto untouched = [](int, int) { return true; };
         for (int step = 0; step < count; ++step) {
             m_random->RandomStep(untouched);
             m_random->UndoRandomStep(untouched);
         }
     }
-    if (count <= 0) {
-        m_running = false;
-        return false;
-    }
-    job.Count = count;
     m_nextSeq += count;
-    if (m_nextSeq > m_lastSeq)
+    if (m_nextSeq > m_lastSeq || (m_probe && m_probeEnded && m_probeAhead == 0))
         m_running = false;
     return true;
 }
@@ -298,7 +306,6 @@ void TBalanceSearch::JobFinished(bool stop, std::unique_ptr<Job> job)
     if (!m_running && m_jobsOut == 0 && !m_finished) {
         m_finished = true;
         m_workChanged.notify_all();
-        m_searchDone.notify_all();
     }
 }
 
@@ -363,8 +370,13 @@ void TBalanceSearch::WorkerLoop(Worker &worker)
         try {
             if (job)
                 JobFinished(false, std::move(job));
-            while (!m_finished && !(job = LaunchNextJob()))
-                m_workChanged.wait(lock);
+            for (;;) {
+                if (!m_stopRequested && m_stop->load())
+                    JobFinished(true, nullptr);
+                if (m_finished || (job = LaunchNextJob()))
+                    break;
+                m_workChanged.wait_for(lock, kStopPoll);
+            }
         } catch (...) {
             fail();
         }
@@ -381,6 +393,12 @@ void TBalanceSearch::WorkerLoop(Worker &worker)
         }
         lock.lock();
     }
+}
+
+// A block is given up when the search moved on without it or the caller wants to stop.
+bool TBalanceSearch::Abandoned(const Job &job) const
+{
+    return job.Generation != m_generation.load(std::memory_order_relaxed) || m_stop->load(std::memory_order_relaxed);
 }
 
 void TBalanceSearch::Evaluate(Worker &worker, Job &job)
@@ -403,7 +421,7 @@ void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
     worker.Items = walk.Items();
     const bool rounds = m_options.Type == btRounds;
     for (int step = 0; step < job.Count; ++step) {
-        if (job.Generation != m_generation.load(std::memory_order_relaxed))
+        if (Abandoned(job))
             return;
         if (rounds)
             NextRoundCombination(walk, worker.State);
@@ -433,7 +451,7 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
     steps.ToggleRandomCells(toggle);
     bool abandoned = false;
     for (int step = 0; step < job.Count; ++step) {
-        if (job.Generation != m_generation.load(std::memory_order_relaxed)) {
+        if (Abandoned(job)) {
             abandoned = true;
             break;
         }

@@ -52,6 +52,7 @@ private:
     struct Worker;
 
     bool BeginSwitchSearch(int mode, int n, std::int64_t startSeq);
+    int NextBlockSize();
     bool LaunchJob(Job &job);
     std::unique_ptr<Job> LaunchNextJob();
     void JobFinished(bool stop, std::unique_ptr<Job> job);
@@ -59,6 +60,7 @@ private:
     void EndSearch(TBalanceOutcome outcome);
     void ReleaseSearch();
     void WorkerLoop(Worker &worker);
+    bool Abandoned(const Job &job) const;
     void Evaluate(Worker &worker, Job &job);
     void EvaluateCombinations(Worker &worker, Job &job);
     void EvaluateRandomSteps(Worker &worker, Job &job);
@@ -81,13 +83,17 @@ private:
     double m_movementSD = 0;
     std::optional<TBalanceState> m_base; // the state the search starts from
     TBalanceProgressCallback m_progress;
+    const std::atomic<bool> *m_stop = nullptr;
     int m_cadence = 1;
+    int m_workerCount = 1;
 
     // Switch searches. Everything below is guarded by m_mutex once the workers run.
     std::mutex m_mutex;
     std::condition_variable m_workChanged;
-    std::condition_variable m_searchDone;
     std::optional<TCombinationWalk> m_walk;  // rounds and tables: where the next block begins
+    std::optional<TCombinationWalk> m_probe; // runs ahead of m_walk to find where the walk ends
+    std::int64_t m_probeAhead = 0;           // combinations the probe found beyond m_walk
+    bool m_probeEnded = false;
     std::optional<TRandomSteps> m_random;    // random type: likewise
     std::uint32_t m_seedCounter = 0;
     std::int64_t m_startSeq = 0;

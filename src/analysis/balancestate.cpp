@@ -37,27 +37,96 @@ TBalanceState::TBalanceState(const TMovement &model)
         }
     }
 
-    m_scores.assign(static_cast<std::size_t>(m_scored) * m_scored, 0);
+    m_stride = model.MatrixSize();
+    m_place.resize(static_cast<std::size_t>(m_stride) * m_stride);
+    m_scores.assign(m_place.size(), 0);
+    for (int i = 0; i < m_stride; ++i) {
+        for (int j = 0; j < m_stride; ++j)
+            m_place[static_cast<std::size_t>(i) * m_stride + j] = std::min(i, j) * m_stride + std::max(i, j);
+    }
+    for (int i = 0; i < m_stride; ++i) {
+        for (int j = i + 1; j < m_stride; ++j)
+            Score(i, j) = model.PairComparison(i, j);
+    }
     for (int i = 0; i < m_scored; ++i) {
         for (int j = i + 1; j < m_scored; ++j) {
-            const std::int64_t score = model.PairComparison(i, j);
-            m_scores[static_cast<std::size_t>(i) * m_scored + j] = static_cast<int>(score);
+            const std::int64_t score = Score(i, j);
             m_scoreSum += score;
             m_scoreSquareSum += score * score;
         }
+    }
+
+    m_clean.assign(m_boardSetStart.size() - 1, 0);
+    std::vector<char> seen(static_cast<std::size_t>(m_stride), 0);
+    for (std::size_t boardSet = 0; boardSet + 1 < m_boardSetStart.size(); ++boardSet) {
+        std::fill(seen.begin(), seen.end(), 0);
+        bool clean = true;
+        for (int play = m_boardSetStart[boardSet]; play < m_boardSetStart[boardSet + 1] && clean; ++play) {
+            for (int pair : {m_plays[play].NS, m_plays[play].EW}) {
+                clean = clean && pair >= 0 && pair < m_scored && !seen[pair];
+                if (clean)
+                    seen[pair] = 1;
+            }
+        }
+        m_clean[boardSet] = clean;
     }
 }
 
 void TBalanceState::ChangeScore(int first, int second, int change)
 {
-    const int low = std::min(first, second);
-    const int high = std::max(first, second);
-    if (high >= m_scored || low == high)
+    if (first == second)
         return;
-    int &score = m_scores[static_cast<std::size_t>(low) * m_scored + high];
-    m_scoreSquareSum += static_cast<std::int64_t>(2 * score + change) * change;
-    m_scoreSum += change;
+    int &score = Score(first, second);
+    if (first < m_scored && second < m_scored) {
+        m_scoreSquareSum += static_cast<std::int64_t>(2 * score + change) * change;
+        m_scoreSum += change;
+    }
     score += change;
+}
+
+// A against P and C against Q were the same direction and are now opposite: each of these
+// scores falls by the lost Same and the gained Diff; A against Q and C against P rise as much.
+void TBalanceState::SwitchAgainstPlays(int a, int c, int first, int end, int own)
+{
+    for (int other = first; other < end; ++other) {
+        if (other == own)
+            continue;
+        const Play play = m_plays[other];
+        ChangeScore(a, play.NS, -2);
+        ChangeScore(c, play.EW, -2);
+        ChangeScore(a, play.EW, +2);
+        ChangeScore(c, play.NS, +2);
+    }
+}
+
+// The same when the four scores of every other play are four different counted pairs: the sum
+// of squares changes by 16 + 4 x (AQ + CP - AP - CQ) a play, in the old scores, and the sum
+// not at all.
+void TBalanceState::SwitchAgainstCleanPlays(int a, int c, int first, int end, int own)
+{
+    // Each score is kept once, at the place the index table gives for either order.
+    const int *placeA = &m_place[static_cast<std::size_t>(a) * m_stride];
+    const int *placeC = &m_place[static_cast<std::size_t>(c) * m_stride];
+    int *scores = m_scores.data();
+    std::int64_t change = 0;
+    auto against = [&](int other) {
+        const int p = m_plays[other].NS;
+        const int q = m_plays[other].EW;
+        int &ap = scores[placeA[p]];
+        int &cq = scores[placeC[q]];
+        int &aq = scores[placeA[q]];
+        int &cp = scores[placeC[p]];
+        change += aq + cp - ap - cq;
+        ap -= 2;
+        cq -= 2;
+        aq += 2;
+        cp += 2;
+    };
+    for (int other = first; other < own; ++other)
+        against(other);
+    for (int other = own + 1; other < end; ++other)
+        against(other);
+    m_scoreSquareSum += 4 * change + 16 * static_cast<std::int64_t>(end - first - 1);
 }
 
 bool TBalanceState::ToggleSwitch(int round, int table)
@@ -73,18 +142,12 @@ bool TBalanceState::ToggleSwitch(int round, int table)
     const int a = own.NS;
     const int c = own.EW;
     std::swap(own.NS, own.EW);
+    const int first = m_boardSetStart[seat.BoardSet - 1];
     const int end = m_boardSetStart[seat.BoardSet];
-    for (int other = m_boardSetStart[seat.BoardSet - 1]; other < end; ++other) {
-        if (other == seat.Play)
-            continue;
-        const Play play = m_plays[other];
-        // A against P and C against Q were the same direction and are now opposite: each
-        // score falls by the lost Same and the gained Diff; the other two rise as much.
-        ChangeScore(a, play.NS, -2);
-        ChangeScore(c, play.EW, -2);
-        ChangeScore(a, play.EW, +2);
-        ChangeScore(c, play.NS, +2);
-    }
+    if (m_clean[seat.BoardSet - 1])
+        SwitchAgainstCleanPlays(a, c, first, end, seat.Play);
+    else
+        SwitchAgainstPlays(a, c, first, end, seat.Play);
     return true;
 }
 

@@ -52,7 +52,10 @@ private:
     };
 
     int SeatIndex(int round, int table) const { return (round - 1) * m_tables + table - 1; }
+    int &Score(int first, int second) { return m_scores[m_place[static_cast<std::size_t>(first) * m_stride + second]]; }
     void ChangeScore(int first, int second, int change);
+    void SwitchAgainstPlays(int a, int c, int first, int end, int own);
+    void SwitchAgainstCleanPlays(int a, int c, int first, int end, int own);
 
     const TMovement *m_model;
     int m_rounds = 0;
@@ -61,10 +64,14 @@ private:
     int m_switchCount = 0;
     std::int64_t m_scoreSum = 0;
     std::int64_t m_scoreSquareSum = 0;
+    int m_stride = 0; // pair indexes the score matrix holds
     std::vector<Seat> m_seats;        // round-major
     std::vector<Play> m_plays;        // board set by board set
     std::vector<int> m_boardSetStart; // first play of board set b at b - 1; one more entry at the end
-    std::vector<int> m_scores;        // m_scored x m_scored; the upper triangle is used
+    // Board sets whose plays hold different pairs, every one of them counted in the deviation.
+    std::vector<char> m_clean;
+    std::vector<int> m_place;  // where the score of pair i against j is kept: both orders, one place
+    std::vector<int> m_scores; // m_stride x m_stride
 };
 
 } // namespace tavrin
