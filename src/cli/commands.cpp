@@ -14,6 +14,7 @@ const std::vector<CommandInfo> &Commands()
         {"types", "List the movement types with their numbers.", RunTypes},
         {"analyse", "Analyse a movement: comparison figures, balance quality, MII and checks.", RunAnalyse},
         {"comparisons", "Show the comparison scores of every two pairs of a movement.", RunComparisons},
+        {"balance", "Balance a pairs movement by switching arrows; --save writes the best pattern.", RunBalance},
     };
     return commands;
 }

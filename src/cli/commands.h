@@ -12,5 +12,6 @@ int RunDetails(const QStringList &arguments, Streams streams);
 int RunTypes(const QStringList &arguments, Streams streams);
 int RunAnalyse(const QStringList &arguments, Streams streams);
 int RunComparisons(const QStringList &arguments, Streams streams);
+int RunBalance(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli
