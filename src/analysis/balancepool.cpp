@@ -36,8 +36,9 @@ void TWorkerPool::Run(int workers, const std::function<void(int)> &task)
     }
     m_started.notify_all();
     RunTask(0);
+    SpinUntil([&] { return m_running.load() == 0; }, kWorkerSpin);
     std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [&] { return m_running == 0; });
+    m_done.wait(lock, [&] { return m_running.load() == 0; });
     m_task = nullptr;
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, nullptr));
@@ -57,9 +58,15 @@ void TWorkerPool::RunTask(int index)
 void TWorkerPool::ThreadLoop(int index)
 {
     std::uint64_t seen = 0;
+    auto started = [&] { return m_quit.load() || m_round.load() != seen; };
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_started.wait(lock, [&] { return m_quit || m_round != seen; });
+        if (!started()) {
+            lock.unlock();
+            SpinUntil(started, kWorkerSpin);
+            lock.lock();
+        }
+        m_started.wait(lock, started);
         if (m_quit)
             return;
         seen = m_round;

@@ -3,6 +3,8 @@
 // The worker threads of the balancing search. They are started once and wait between searches,
 // so a search of a few hundred candidates does not pay for starting threads.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -13,6 +15,24 @@
 #include <vector>
 
 namespace tavrin {
+
+// Spins until ready() holds or `limit` has passed, and tells which. A search hands work and
+// results over within microseconds, sooner than a sleeping thread wakes; a waiter spins a
+// little before it sleeps.
+template <typename Ready>
+bool SpinUntil(Ready &&ready, std::chrono::microseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (int spin = 1;; ++spin) {
+        if (ready())
+            return true;
+        if (spin % 64 == 0 && std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
+}
+
+constexpr std::chrono::microseconds kWorkerSpin{200};
 
 class TWorkerPool
 {
@@ -41,9 +61,10 @@ private:
     std::vector<std::thread> m_threads;
     const std::function<void(int)> *m_task = nullptr;
     int m_workers = 0;
-    int m_running = 0;
-    std::uint64_t m_round = 0;
-    bool m_quit = false;
+    // Changed under m_mutex; read without it while spinning.
+    std::atomic<int> m_running{0};
+    std::atomic<std::uint64_t> m_round{0};
+    std::atomic<bool> m_quit{false};
     std::exception_ptr m_failure;
 };
 

@@ -305,7 +305,7 @@ void TBalanceSearch::JobFinished(bool stop, std::unique_ptr<Job> job)
     }
     if (!m_running && m_jobsOut == 0 && !m_finished) {
         m_finished = true;
-        m_workChanged.notify_all();
+        NotifyWorkers();
     }
 }
 
@@ -331,7 +331,7 @@ void TBalanceSearch::CollectJob(Job &job)
                 m_spareJobs.push_back(std::move(entry.second));
             m_collectable.clear();
             m_running = m_nextSeq <= m_lastSeq && !m_stopRequested;
-            m_workChanged.notify_all();
+            NotifyWorkers();
         }
     }
     if (job.Ending)
@@ -347,6 +347,12 @@ void TBalanceSearch::EndSearch(TBalanceOutcome outcome)
     for (auto &entry : m_collectable)
         m_spareJobs.push_back(std::move(entry.second));
     m_collectable.clear();
+    NotifyWorkers();
+}
+
+void TBalanceSearch::NotifyWorkers()
+{
+    ++m_workChanges;
     m_workChanged.notify_all();
 }
 
@@ -375,7 +381,12 @@ void TBalanceSearch::WorkerLoop(Worker &worker)
                     JobFinished(true, nullptr);
                 if (m_finished || (job = LaunchNextJob()))
                     break;
-                m_workChanged.wait_for(lock, kStopPoll);
+                const std::uint64_t changes = m_workChanges.load();
+                lock.unlock();
+                SpinUntil([&] { return m_workChanges.load() != changes || m_stop->load(); }, kWorkerSpin);
+                lock.lock();
+                if (m_workChanges.load() == changes)
+                    m_workChanged.wait_for(lock, kStopPoll);
             }
         } catch (...) {
             fail();
@@ -477,7 +488,7 @@ bool TBalanceSearch::Consider(Job &job, const Candidate &candidate)
     const bool kept = random ? candidate < job.Reference : candidate < job.Best;
     if (kept)
         job.Best = candidate;
-    if ((candidate.Seq - m_startSeq) % m_cadence == 0)
+    if (m_progress && (candidate.Seq - m_startSeq) % m_cadence == 0)
         job.Marks.emplace_back(candidate.Seq, job.Best);
     if (candidate.Deviation == 0)
         job.Ending = TBalanceOutcome::Perfect;

@@ -58,6 +58,7 @@ private:
     void JobFinished(bool stop, std::unique_ptr<Job> job);
     void CollectJob(Job &job);
     void EndSearch(TBalanceOutcome outcome);
+    void NotifyWorkers();
     void ReleaseSearch();
     void WorkerLoop(Worker &worker);
     bool Abandoned(const Job &job) const;
@@ -90,6 +91,7 @@ private:
     // Switch searches. Everything below is guarded by m_mutex once the workers run.
     std::mutex m_mutex;
     std::condition_variable m_workChanged;
+    std::atomic<std::uint64_t> m_workChanges{0}; // counts the notifications of m_workChanged
     std::optional<TCombinationWalk> m_walk;  // rounds and tables: where the next block begins
     std::optional<TCombinationWalk> m_probe; // runs ahead of m_walk to find where the walk ends
     std::int64_t m_probeAhead = 0;           // combinations the probe found beyond m_walk
