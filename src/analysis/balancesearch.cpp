@@ -520,8 +520,8 @@ TBalanceResult TBalanceSearch::SwitchResult()
     result.Candidates = m_candidates;
     if (m_outcome)
         result.Outcome = *m_outcome;
-    else
-        result.Outcome = m_collectSeq > m_lastSeq ? TBalanceOutcome::Limit : TBalanceOutcome::Exhausted;
+    else if (m_collectSeq > m_lastSeq && !(m_probeEnded && m_probeAhead == 0))
+        result.Outcome = TBalanceOutcome::Limit;
     if (result.Outcome == TBalanceOutcome::NoSwitching) {
         result.Message = kNoSwitchingDone;
         return result;

@@ -367,13 +367,14 @@ std::optional<int> CompleteOptions(const CommandLine &command, Streams streams, 
     return std::nullopt;
 }
 
-// The system's two-line message, one line each on a terminal.
-void PrintWarning(std::ostream &err, const std::string &message)
+// The system's two-line message, its line break as a terminal wants it.
+void PrintWarning(std::ostream &err, std::string_view message)
 {
-    std::string text = message;
-    for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r"))
-        text.replace(at, 2, "\n");
-    err << text << "\n";
+    for (char character : message) {
+        if (character != '\r')
+            err << character;
+    }
+    err << "\n";
 }
 
 } // namespace

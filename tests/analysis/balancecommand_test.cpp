@@ -189,6 +189,16 @@ TEST(BalanceCommand, BadRequestsAreRefused)
     EXPECT_TRUE(Holds(individuals.err, kPairsOnly)) << individuals.err;
 }
 
+TEST(BalanceCommand, WarnsThatOnlySixtyThreeRoundsTakePart)
+{
+    ScratchFolder scratch;
+    auto movement = TurningHowell(2, 64, 64);
+    const CommandResult result = Balance(Saved(scratch, *movement, "M00005.mvt"), {"--type", "rounds", "--threads", "1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Holds(result.err, "Movement too large to do complete search\nThe search will proceed as far as possible\n"))
+        << result.err;
+}
+
 TEST(BalanceCommand, StartAtLastBestNeedsTheStoredSwitches)
 {
     ScratchFolder scratch;

@@ -7,6 +7,7 @@
 #include "analysis/movement.h"
 #include "movementbuilder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -73,7 +74,8 @@ inline SlowBest SlowWalkBest(TMovementFile &file, bool rounds, int switches)
         for (int other = 1; other <= (rounds ? model.Tables() : model.Rounds()); ++other)
             rounds ? model.ToggleSwitch(item, other) : model.ToggleSwitch(other, item);
     };
-    TCombinationWalk walk = TCombinationWalk::ForSwitches(switches, rounds ? model.Rounds() : model.Tables());
+    const int items = std::min(rounds ? model.Rounds() : model.Tables(), kMaxBalanceItems);
+    TCombinationWalk walk = TCombinationWalk::ForSwitches(switches, items);
     for (int item = 1; item <= switches; ++item)
         toggle(item);
     SlowBest best{model.CurrentStandardDeviation(), model.SwitchCount(), 0};

@@ -209,6 +209,19 @@ TEST(BalanceSearch, RefusesWhatItCannotSwitch)
     EXPECT_THROW({ TBalanceSearch search(*pairs, Options(btRounds, -1)); }, ERangeError);
 }
 
+TEST(BalanceSearch, OnlyTheFirstSixtyThreeRoundsTakePart)
+{
+    auto file = TurningHowell(2, 64, 64);
+    ASSERT_TRUE(SearchTooLarge(btRounds, 64, 2));
+    for (int switches : {1, 2}) {
+        const TBalanceResult result = Balance(*file, Options(btRounds, switches));
+        EXPECT_TRUE(result.HasPattern);
+        EXPECT_FALSE(result.BestSwitched(64, 1));
+        EXPECT_FALSE(result.BestSwitched(64, 2));
+        EXPECT_EQ(result.BestSD, SlowWalkBest(*file, true, switches).Deviation);
+    }
+}
+
 TEST(BalanceSearch, APerfectStartEndsTheSearch)
 {
     // One table: the two pairs compare with nobody else.
