@@ -105,6 +105,8 @@ std::string OutcomeText(const TBalanceResult &result)
         return "Stopped after the number of steps asked for";
     case TBalanceOutcome::Perfect:
         return "Perfect balance: the search stopped";
+    case TBalanceOutcome::Changed:
+        return "Stopped at the first better pattern";
     case TBalanceOutcome::Stopped:
         return "Stopped: the best so far is shown";
     case TBalanceOutcome::Accepted:
@@ -345,7 +347,8 @@ std::optional<int> CompleteOptions(const CommandLine &command, Streams streams, 
         const std::int64_t start = LastBestStartSequence(header, options.Type);
         if (start < 0)
             return command.usageError(streams, "the movement holds no best sequence of this balance type");
-        if (countGiven && options.Switches != DefaultSwitches(header, options.Type)) {
+        // The barometer type does not store its number of switches.
+        if (countGiven && options.Type != btBarometer && options.Switches != DefaultSwitches(header, options.Type)) {
             return command.usageError(streams, "the last best sequence was found with "
                                                    + std::to_string(DefaultSwitches(header, options.Type))
                                                    + " switches");
