@@ -138,6 +138,7 @@ TBalanceResult TBalanceSearch::BaseResult() const
 
 TBalanceResult TBalanceSearch::Run(const TBalanceProgressCallback &progress, const std::atomic<bool> &stop)
 {
+    assert(!m_stop && "a search runs once");
     m_progress = progress;
     m_stop = &stop;
     if (m_options.Type == btBarometer)
