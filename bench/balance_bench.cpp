@@ -6,9 +6,10 @@
 // movement, and 100,000 random steps on a 10-table 27-round movement. Both must find the same
 // best candidate; a benchmark stops with an error when they do not.
 //
-// The argument is the number of workers (engine) or of jobs in flight (reference); building
-// the model is not timed. Run the one-worker benchmarks pinned to one core (taskset -c 0) and
-// the two-worker ones on two.
+// The argument is the number of workers (engine) or of jobs in flight (reference); with 1 the
+// benchmark keeps to one core, threads it starts included. Building the model is not timed.
+// On a shared machine run with --benchmark_enable_random_interleaving and repetitions, so that
+// the one-core and two-core figures are measured side by side.
 
 #include "analysis/balancesearch.h"
 #include "analysis/figures.h"
@@ -25,6 +26,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <sched.h>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -478,6 +481,37 @@ private:
 
 // --- The benchmarks ---------------------------------------------------------------------
 
+// Keeps the calling thread, and the threads it starts meanwhile, to the first of its cores.
+class OneCore
+{
+public:
+    explicit OneCore(bool wanted)
+    {
+        if (!wanted || pthread_getaffinity_np(pthread_self(), sizeof m_previous, &m_previous) != 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_previous)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        m_pinned = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+    ~OneCore()
+    {
+        if (m_pinned)
+            pthread_setaffinity_np(pthread_self(), sizeof m_previous, &m_previous);
+    }
+    OneCore(const OneCore &) = delete;
+    OneCore &operator=(const OneCore &) = delete;
+
+private:
+    cpu_set_t m_previous{};
+    bool m_pinned = false;
+};
+
 TMovement CountedModel(TMovementFile &file)
 {
     TMovement model = TMovement::Create(file, false);
@@ -517,6 +551,7 @@ void BM_Engine(benchmark::State &state, int caseIndex)
         return;
     }
     const TBalanceOptions options = EngineOptions(c, static_cast<int>(state.range(0)));
+    const OneCore oneCore(state.range(0) == 1);
     std::int64_t candidates = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -533,6 +568,7 @@ void BM_Reference(benchmark::State &state, int caseIndex)
 {
     Case c = MakeCase(caseIndex);
     const TMovement model = CountedModel(*c.file);
+    const OneCore oneCore(state.range(0) == 1);
     std::int64_t candidates = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sched.h>
 #include <thread>
 
 namespace tavrin {
@@ -15,6 +16,15 @@ namespace {
 
 // The header keeps 10 x N + type in one byte.
 constexpr int kMaxStoredSwitches = 25;
+
+// The cores this process may run on, which may be fewer than the machine has.
+int AvailableCores()
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(CPU_COUNT(&allowed), 1);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 } // namespace
 
@@ -29,8 +39,7 @@ std::string BalanceTypeName(int type)
 
 int BalanceWorkers(int threads)
 {
-    const auto cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(threads < 0 ? 1 : threads + 1, 1, cores);
+    return std::clamp(threads < 0 ? 1 : threads + 1, 1, AvailableCores());
 }
 
 bool SearchTooLarge(int type, int rounds, int tables)

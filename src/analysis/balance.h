@@ -73,7 +73,7 @@ struct TBalanceOptions {
     bool StopOnChange = false;
 };
 
-// Threads + 1 workers, at most one per core, at least one.
+// Threads + 1 workers, at most one per core the process may use, at least one.
 int BalanceWorkers(int threads);
 
 // A search of this type on a movement of this size covers only its first 63 rounds or

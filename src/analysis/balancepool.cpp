@@ -1,6 +1,28 @@
 #include "analysis/balancepool.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace tavrin {
+
+namespace {
+
+// A thread woken by another is queued on the waker's core, where it waits until the waker
+// pauses, and a search of a few hundred candidates is over by then. Each helper is therefore
+// woken with the caller's core taken out of its cores, and takes them all back once it runs.
+bool OtherCores(cpu_set_t &allowed, cpu_set_t &others)
+{
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return false;
+    const int here = sched_getcpu();
+    if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed))
+        return false;
+    others = allowed;
+    CPU_CLR(here, &others);
+    return true;
+}
+
+} // namespace
 
 TWorkerPool &TWorkerPool::Shared()
 {
@@ -32,6 +54,10 @@ void TWorkerPool::Run(int workers, const std::function<void(int)> &task)
         m_workers = workers;
         m_running = workers - 1 > 0 ? workers - 1 : 0;
         m_failure = nullptr;
+        cpu_set_t others;
+        m_steered = workers > 1 && OtherCores(m_allowed, others);
+        for (int index = 1; m_steered && index < workers; ++index)
+            pthread_setaffinity_np(m_threads[index - 1].native_handle(), sizeof others, &others);
         ++m_round;
     }
     m_started.notify_all();
@@ -72,6 +98,8 @@ void TWorkerPool::ThreadLoop(int index)
         seen = m_round;
         if (index >= m_workers)
             continue;
+        if (m_steered)
+            pthread_setaffinity_np(pthread_self(), sizeof m_allowed, &m_allowed);
         lock.unlock();
         RunTask(index);
         lock.lock();

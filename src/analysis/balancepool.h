@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -65,6 +66,8 @@ private:
     std::atomic<int> m_running{0};
     std::atomic<std::uint64_t> m_round{0};
     std::atomic<bool> m_quit{false};
+    bool m_steered = false; // the helpers of this run were woken away from the caller's core
+    cpu_set_t m_allowed{};  // the cores they take back
     std::exception_ptr m_failure;
 };
 
