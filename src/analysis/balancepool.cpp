@@ -41,23 +41,47 @@ TWorkerPool::~TWorkerPool()
         thread.join();
 }
 
+void TWorkerPool::StartThreads(int workers)
+{
+    while (static_cast<int>(m_threads.size()) < workers - 1) {
+        const int index = static_cast<int>(m_threads.size()) + 1;
+        m_threads.emplace_back([this, index] { ThreadLoop(index); });
+    }
+}
+
+void TWorkerPool::SteerHelpers(int workers)
+{
+    cpu_set_t others;
+    m_steered = workers > 1 && OtherCores(m_allowed, others);
+    for (int index = 1; m_steered && index < workers; ++index)
+        pthread_setaffinity_np(m_threads[index - 1].native_handle(), sizeof others, &others);
+}
+
+void TWorkerPool::Warm(int workers)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_running.load() > 0)
+            return;
+        StartThreads(workers);
+        SteerHelpers(workers);
+        m_warmWorkers = workers;
+        ++m_warm;
+    }
+    m_started.notify_all();
+}
+
 void TWorkerPool::Run(int workers, const std::function<void(int)> &task)
 {
     std::lock_guard turn(m_turn);
     {
         std::lock_guard lock(m_mutex);
-        while (static_cast<int>(m_threads.size()) < workers - 1) {
-            const int index = static_cast<int>(m_threads.size()) + 1;
-            m_threads.emplace_back([this, index] { ThreadLoop(index); });
-        }
+        StartThreads(workers);
         m_task = &task;
         m_workers = workers;
         m_running = workers - 1 > 0 ? workers - 1 : 0;
         m_failure = nullptr;
-        cpu_set_t others;
-        m_steered = workers > 1 && OtherCores(m_allowed, others);
-        for (int index = 1; m_steered && index < workers; ++index)
-            pthread_setaffinity_np(m_threads[index - 1].native_handle(), sizeof others, &others);
+        SteerHelpers(workers);
         ++m_round;
     }
     m_started.notify_all();
@@ -83,19 +107,33 @@ void TWorkerPool::RunTask(int index)
 
 void TWorkerPool::ThreadLoop(int index)
 {
-    std::uint64_t seen = 0;
-    auto started = [&] { return m_quit.load() || m_round.load() != seen; };
+    std::uint64_t seenRound = 0;
+    std::uint64_t seenWarm = 0;
+    auto started = [&] { return m_quit.load() || m_round.load() != seenRound; };
+    auto called = [&] { return started() || (m_warm.load() != seenWarm && index < m_warmWorkers); };
+    bool worked = false;
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (!started()) {
+        if (worked && !started()) {
             lock.unlock();
             SpinUntil(started, kWorkerSpin);
             lock.lock();
         }
-        m_started.wait(lock, started);
+        m_started.wait(lock, called);
         if (m_quit)
             return;
-        seen = m_round;
+        seenWarm = m_warm;
+        worked = false;
+        if (!started()) {
+            // Warmed: a run is about to start.
+            if (m_steered)
+                pthread_setaffinity_np(pthread_self(), sizeof m_allowed, &m_allowed);
+            lock.unlock();
+            SpinUntil(started, kWarmSpin);
+            lock.lock();
+            continue;
+        }
+        seenRound = m_round;
         if (index >= m_workers)
             continue;
         if (m_steered)
@@ -103,6 +141,7 @@ void TWorkerPool::ThreadLoop(int index)
         lock.unlock();
         RunTask(index);
         lock.lock();
+        worked = true;
         if (--m_running == 0)
             m_done.notify_all();
     }

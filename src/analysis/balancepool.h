@@ -34,6 +34,7 @@ bool SpinUntil(Ready &&ready, std::chrono::microseconds limit)
 }
 
 constexpr std::chrono::microseconds kWorkerSpin{200};
+constexpr std::chrono::microseconds kWarmSpin{5000};
 
 class TWorkerPool
 {
@@ -46,12 +47,18 @@ public:
     TWorkerPool(const TWorkerPool &) = delete;
     TWorkerPool &operator=(const TWorkerPool &) = delete;
 
+    // Wakes the threads a run of `workers` will use and keeps them spinning for a few
+    // milliseconds, so that a run started meanwhile finds them awake. Callers call it before
+    // they prepare a run.
+    void Warm(int workers);
     // Runs task(0) on the calling thread and task(1) .. task(workers - 1) on pool threads, and
     // returns when every one has returned; then rethrows the first exception a task threw.
     // Runs of several callers take turns.
     void Run(int workers, const std::function<void(int)> &task);
 
 private:
+    void StartThreads(int workers);
+    void SteerHelpers(int workers);
     void ThreadLoop(int index);
     void RunTask(int index);
 
@@ -62,9 +69,11 @@ private:
     std::vector<std::thread> m_threads;
     const std::function<void(int)> *m_task = nullptr;
     int m_workers = 0;
+    int m_warmWorkers = 0;
     // Changed under m_mutex; read without it while spinning.
     std::atomic<int> m_running{0};
     std::atomic<std::uint64_t> m_round{0};
+    std::atomic<std::uint64_t> m_warm{0};
     std::atomic<bool> m_quit{false};
     bool m_steered = false; // the helpers of this run were woken away from the caller's core
     cpu_set_t m_allowed{};  // the cores they take back

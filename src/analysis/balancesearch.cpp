@@ -42,6 +42,17 @@ TMovement PairsModel(TMovementFile &file, const TBalanceOptions &options)
     return model;
 }
 
+// The workers a search of these options uses, woken while its model is built.
+int PrepareWorkers(const TBalanceOptions &options)
+{
+    if (options.Type == btBarometer)
+        return 1;
+    const int workers = options.Workers > 0 ? options.Workers : BalanceWorkers(options.Threads);
+    if (workers > 1)
+        TWorkerPool::Shared().Warm(workers);
+    return workers;
+}
+
 double Figure(std::int64_t deviation)
 {
     return static_cast<double>(deviation) / 10000.0;
@@ -109,6 +120,7 @@ struct TBalanceSearch::Worker {
 
 TBalanceSearch::TBalanceSearch(TMovementFile &file, const TBalanceOptions &options)
     : m_options(options)
+    , m_workerCount(PrepareWorkers(options))
     , m_fileRounds(HeaderOf(file).Rounds)
     , m_fileTables(HeaderOf(file).Tables)
     , m_model(PairsModel(file, options))
@@ -143,7 +155,6 @@ TBalanceResult TBalanceSearch::Run(const TBalanceProgressCallback &progress, con
     m_stop = &stop;
     if (m_options.Type == btBarometer)
         return RunBarometer(stop);
-    m_workerCount = m_options.Workers > 0 ? m_options.Workers : BalanceWorkers(m_options.Threads);
     if (!BeginSwitchSearch(m_options.Type, m_options.Switches, m_options.StartSequence))
         return SwitchResult();
 

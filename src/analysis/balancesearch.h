@@ -78,6 +78,7 @@ private:
     TBalanceResult BaseResult() const;
 
     TBalanceOptions m_options;
+    int m_workerCount = 1; // set before the model is built: the workers wake meanwhile
     int m_fileRounds = 0;
     int m_fileTables = 0;
     TMovement m_model;
@@ -86,7 +87,6 @@ private:
     TBalanceProgressCallback m_progress;
     const std::atomic<bool> *m_stop = nullptr;
     int m_cadence = 1;
-    int m_workerCount = 1;
 
     // Switch searches. Everything below is guarded by m_mutex once the workers run.
     std::mutex m_mutex;
