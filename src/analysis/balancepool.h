@@ -17,6 +17,16 @@
 
 namespace tavrin {
 
+// Tells the core that this thread only waits; costs no system call.
+inline void CpuPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Spins until ready() holds or `limit` has passed, and tells which. A search hands work and
 // results over within microseconds, sooner than a sleeping thread wakes; a waiter spins a
 // little before it sleeps.
@@ -27,8 +37,13 @@ bool SpinUntil(Ready &&ready, std::chrono::microseconds limit)
     for (int spin = 1;; ++spin) {
         if (ready())
             return true;
-        if (spin % 64 == 0 && std::chrono::steady_clock::now() >= end)
+        if (spin % 64 != 0) {
+            CpuPause();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= end)
             return false;
+        // Now and then give the core to a thread that waits for it.
         std::this_thread::yield();
     }
 }
