@@ -158,10 +158,11 @@ TBalanceResult TBalanceSearch::Run(const TBalanceProgressCallback &progress, con
     if (!BeginSwitchSearch(m_options.Type, m_options.Switches, m_options.StartSequence))
         return SwitchResult();
 
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (int index = 0; index < m_workerCount; ++index)
-        workers.push_back(std::make_unique<Worker>(*m_base));
-    TWorkerPool::Shared().Run(m_workerCount, [&](int index) { WorkerLoop(*workers[index]); });
+    TWorkerPool::Shared().Run(m_workerCount, [&](int) {
+        // Each worker copies the state on its own core, at the same time as the others.
+        Worker worker(*m_base);
+        WorkerLoop(worker);
+    });
     ReleaseSearch();
     if (m_failure)
         std::rethrow_exception(m_failure);
