@@ -6,6 +6,11 @@
 #include "browser/libraryfunctions.h"
 #include "browser/ui/pickmovement.h"
 
+#ifdef TAVRIN_SCRIPTED_FINDER
+#include "browser/ui/openmvt.h"
+#include "gui/dialogscript.h"
+#endif
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -77,7 +82,9 @@ private:
     std::unique_ptr<QApplication> m_application;
 };
 
-// The finder script of automated checks, installed for one call.
+#ifdef TAVRIN_SCRIPTED_FINDER
+// Built only with TAVRIN_SCRIPTED_FINDER, for the automated check: the finder runs the steps in
+// TAVRIN_TOOLS_FINDER_SCRIPT in place of a person, for one call.
 class ScriptFromEnvironment
 {
 public:
@@ -86,13 +93,13 @@ public:
         const char *steps = std::getenv("TAVRIN_TOOLS_FINDER_SCRIPT");
         if (!steps || !*steps)
             return;
-        tavrin::SetFinderScript(tavrin::FinderScriptFromSteps(steps));
+        tavrin::ScriptDialog<tavrin::TfrmOpenMvt>(tavrin::DialogSteps(steps));
         m_installed = true;
     }
     ~ScriptFromEnvironment()
     {
         if (m_installed)
-            tavrin::SetFinderScript(nullptr);
+            tavrin::ScriptDialog<tavrin::TfrmOpenMvt>(nullptr);
     }
     ScriptFromEnvironment(const ScriptFromEnvironment &) = delete;
     ScriptFromEnvironment &operator=(const ScriptFromEnvironment &) = delete;
@@ -100,6 +107,7 @@ public:
 private:
     bool m_installed = false;
 };
+#endif
 
 // The finder's class: 0 or 1 fixed, 2 to 4 chosen by the user; anything else lets the user
 // choose, pairs first.
@@ -181,7 +189,9 @@ std::int32_t PickMovement(std::int32_t movementClass, std::int32_t movementType,
 {
     return Exported([&] {
         const ApplicationForCall application;
+#ifdef TAVRIN_SCRIPTED_FINDER
         const ScriptFromEnvironment script;
+#endif
         return tavrin::PickMovement(FinderClass(movementClass), FinderType(movementType), Low16(players),
                                     Low16(rounds), Low16(winners), fileNo, brdPerSet, libName);
     });

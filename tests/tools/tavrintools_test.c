@@ -279,6 +279,7 @@ static void CheckExport(const char *folder)
 
 static void CheckPickMovement(void)
 {
+#ifdef TAVRIN_SCRIPTED_FINDER
     for (int variant = 0; variant < kHigh16Count; ++variant) {
         char library[kBufferSize] = "Alpha";
         int16_t fileNo = -3;
@@ -297,6 +298,7 @@ static void CheckPickMovement(void)
         CHECK_TEXT(library, "Beta");
         CHECK(fileNo == 1 && brdPerSet == 5);
     }
+#endif
     char library[kBufferSize] = "Alpha";
     int16_t brdPerSet = 0;
     CHECK(tools.PickMovement(3, 0, 0, 0, 0, NULL, &brdPerSet, library) == kFailure);

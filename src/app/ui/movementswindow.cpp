@@ -1,10 +1,11 @@
 #include "app/ui/movementswindow.h"
 
 #include "app/recentmovements.h"
-#include "app/ui/prompt.h"
 #include "browser/libraryfunctions.h"
-#include "browser/ui/help.h"
 #include "browser/ui/pickmovement.h"
+#include "gui/help.h"
+#include "gui/prompt.h"
+#include "gui/widgets.h"
 #include "store/encoding.h"
 
 #include <QAction>
@@ -39,23 +40,6 @@ constexpr int kFileMenuItems = 11;
 QString FromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString Lines1252(const std::vector<std::string> &lines)
-{
-    QStringList shown;
-    for (const std::string &line : lines)
-        shown << FromWindows1252(line);
-    return shown.join(QLatin1Char('\n'));
-}
-
-QPlainTextEdit *ReadOnlyMemo(const char *objectName, QWidget *parent)
-{
-    auto *memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QLatin1String(objectName));
-    memo->setReadOnly(true);
-    memo->setTabChangesFocus(true);
-    return memo;
 }
 
 int LineHeight(const QWidget *widget, int lines)
@@ -402,8 +386,8 @@ void TfrmMovements::MenuEventClick(int fileNo)
 void TfrmMovements::Refresh()
 {
     setWindowTitle(QLatin1String(m_workbench->Library().empty() ? kDesignCaption : kMainWindowCaption));
-    moName->setPlainText(Lines1252(m_workbench->DisplayName()));
-    moDesc->setPlainText(Lines1252(m_workbench->DescriptionLines()));
+    moName->setPlainText(TextLines(m_workbench->DisplayName()));
+    moDesc->setPlainText(TextLines(m_workbench->DescriptionLines()));
     {
         const QSignalBlocker pairs(rbPairs);
         const QSignalBlocker individuals(rbIndividuals);
@@ -421,7 +405,7 @@ void TfrmMovements::ShowLibraryDescription()
 {
     const std::vector<std::string> lines = m_workbench->Library().empty() ? std::vector<std::string>()
                                                                             : m_workbench->LibraryDescription();
-    const QString text = Lines1252(lines);
+    const QString text = TextLines(lines);
     libdesc->setPlainText(text);
     cbLibrary->setToolTip(text);
     libdesc->setToolTip(text);

@@ -1,13 +1,13 @@
 #include "browser/ui/openmvt.h"
 
-#include "app/ui/prompt.h"
 #include "browser/libraryfunctions.h"
 #include "browser/librarylist.h"
-#include "browser/ui/dialogplacement.h"
-#include "browser/ui/dialogscript.h"
-#include "browser/ui/help.h"
 #include "browser/ui/picklib.h"
-#include "browser/ui/pickmovement.h"
+#include "gui/dialogplacement.h"
+#include "gui/errorbox.h"
+#include "gui/help.h"
+#include "gui/prompt.h"
+#include "gui/widgets.h"
 #include "store/encoding.h"
 #include "store/errors.h"
 
@@ -57,55 +57,6 @@ const char *const kWinnersItems[] = {"1 or 2", "1", "2"};
 
 enum DisplayTag { tagWinners = 1, tagTables, tagRounds, tagName, tagMovement, tagReference, tagBoardSets, tagBalance };
 
-TFinderScript &FinderScript()
-{
-    static TFinderScript script;
-    return script;
-}
-
-// The wait cursor while the grid fills, restored however the fill ends.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-QAction *CheckableAction(QMenu *menu, const QString &caption, const char *objectName)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(objectName));
-    action->setCheckable(true);
-    return action;
-}
-
-QSpinBox *CountField(QWidget *parent, const char *objectName)
-{
-    auto *field = new QSpinBox(parent);
-    field->setObjectName(QLatin1String(objectName));
-    field->setRange(0, kMaxCount);
-    field->setAlignment(Qt::AlignRight);
-    return field;
-}
-
-QGroupBox *RadioGroup(QWidget *parent, const QString &caption, const char *objectName,
-                      std::initializer_list<const char *> items, QButtonGroup *&buttons)
-{
-    auto *group = new QGroupBox(caption, parent);
-    group->setObjectName(QLatin1String(objectName));
-    buttons = new QButtonGroup(group);
-    auto *layout = new QVBoxLayout(group);
-    int id = 0;
-    for (const char *item : items) {
-        auto *button = new QRadioButton(QLatin1String(item), group);
-        buttons->addButton(button, id++);
-        layout->addWidget(button);
-    }
-    return group;
-}
-
 int Clamped(int value, int low, int high)
 {
     return std::clamp(value, low, high);
@@ -125,12 +76,8 @@ QTableWidgetItem *Cell(const QString &text, bool number)
 template <typename Handler>
 void TfrmOpenMvt::Guarded(Handler &&handler)
 {
-    try {
-        handler();
-    } catch (const std::exception &error) {
+    if (!ReportErrors(this, std::forward<Handler>(handler)))
         m_busy = false;
-        Prompt().ShowMessage(this, QString::fromStdString(error.what()), TMessageKind::Error);
-    }
 }
 
 TFinderParameters &FinderParameters()
@@ -139,18 +86,8 @@ TFinderParameters &FinderParameters()
     return parameters;
 }
 
-void SetFinderScript(TFinderScript script)
-{
-    FinderScript() = std::move(script);
-}
-
-TFinderScript FinderScriptFromSteps(const std::string &steps)
-{
-    return [steps](TfrmOpenMvt &finder) { RunDialogSteps(finder, steps); };
-}
-
 TfrmOpenMvt::TfrmOpenMvt(QWidget *parent)
-    : QDialog(parent)
+    : TScriptableDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenMvt"));
     setWindowTitle(QLatin1String(kCaption));
@@ -167,12 +104,10 @@ TfrmOpenMvt::TfrmOpenMvt(QWidget *parent)
 
 TfrmOpenMvt::~TfrmOpenMvt()
 {
-    try {
+    ReportErrors(nullptr, [this] {
         WriteTicks();
         SaveDialogPlacement(*this, m_settings);
-    } catch (const std::exception &error) {
-        Prompt().ShowMessage(nullptr, QString::fromStdString(error.what()), TMessageKind::Error);
-    }
+    });
 }
 
 void TfrmOpenMvt::BuildControls()
@@ -204,8 +139,8 @@ void TfrmOpenMvt::BuildControls()
     m_rbTables->setObjectName(QStringLiteral("rbTables"));
     m_rbPlayers = new QRadioButton(QStringLiteral("Pairs"), select);
     m_rbPlayers->setObjectName(QStringLiteral("rbPlayers"));
-    m_tables = CountField(select, "nfTables");
-    m_rounds = CountField(select, "nfRounds");
+    m_tables = CountField(select, "nfTables", kMaxCount);
+    m_rounds = CountField(select, "nfRounds", kMaxCount);
     auto *roundsLabel = new QLabel(QStringLiteral("Rounds"), select);
     roundsLabel->setBuddy(m_rounds);
     auto *selectLayout = new QGridLayout(select);
@@ -247,7 +182,7 @@ void TfrmOpenMvt::BuildControls()
 
     m_brdsPerSetGroup = new QGroupBox(QStringLiteral("Boards per set"), search);
     m_brdsPerSetGroup->setObjectName(QStringLiteral("gbBrdsPerSet"));
-    m_brdsPerSet = CountField(m_brdsPerSetGroup, "nfBrdsPerSet");
+    m_brdsPerSet = CountField(m_brdsPerSetGroup, "nfBrdsPerSet", kMaxCount);
     auto *brdsLayout = new QHBoxLayout(m_brdsPerSetGroup);
     brdsLayout->addWidget(m_brdsPerSet);
     brdsLayout->addWidget(new QLabel(QStringLiteral("Zero = use movement default"), m_brdsPerSetGroup), 1);
@@ -482,15 +417,6 @@ std::string TfrmOpenMvt::SelectedLibrary() const
     return m_libList[m_libraryPosition];
 }
 
-int TfrmOpenMvt::exec()
-{
-    if (!FinderScript())
-        return QDialog::exec();
-    // A copy, so a script that removes itself does not pull the function from under its own feet.
-    const TFinderScript script = FinderScript();
-    return RunUnderScript(*this, [&] { script(*this); });
-}
-
 void TfrmOpenMvt::done(int result)
 {
     Guarded([this] { RememberChoices(); });
@@ -718,7 +644,7 @@ void TfrmOpenMvt::SelectLibraryNamed(const std::string &name)
 
 void TfrmOpenMvt::PopulateGrid()
 {
-    WaitCursor wait;
+    const TWaitCursor wait;
     const TFinderCriteria criteria = Criteria();
     m_rows.clear();
     if (!SearchAll()) {

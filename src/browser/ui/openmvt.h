@@ -5,9 +5,8 @@
 
 #include "browser/ui/findersearch.h"
 #include "store/referencedata.h"
+#include "gui/dialogscript.h"
 #include "store/settings.h"
-
-#include <QDialog>
 
 #include <optional>
 #include <string>
@@ -57,8 +56,10 @@ struct TChosenMovement {
 // sortNames, sortReference, sortMovement, optionSelectLibrary, optionNextLibrary,
 // optionPriorLibrary, rememberSearchAll, rememberClass, rememberSelect, rememberMovement,
 // rememberWinners, rememberReference, rememberBalance, rememberLibrary, helpFinder.
-class TfrmOpenMvt : public QDialog
+class TfrmOpenMvt : public TScriptableDialog
 {
+    Q_OBJECT
+
 public:
     static constexpr const char *kCaption = "Select movement";
     static constexpr const char *kOpenCaption = "Open";
@@ -76,8 +77,6 @@ public:
     std::string SelectedLibrary() const;
     const std::vector<std::string> &Libraries() const { return m_libList; }
 
-    // With a finder script set (SetFinderScript), runs it in place of the modal loop.
-    int exec() override;
     void done(int result) override;
 
 protected:

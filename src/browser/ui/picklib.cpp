@@ -1,11 +1,11 @@
 #include "browser/ui/picklib.h"
 
-#include "app/ui/prompt.h"
 #include "browser/libraryfunctions.h"
 #include "browser/librarylist.h"
-#include "browser/ui/dialogplacement.h"
-#include "browser/ui/dialogscript.h"
-#include "store/encoding.h"
+#include "gui/dialogplacement.h"
+#include "gui/errorbox.h"
+#include "gui/prompt.h"
+#include "gui/widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,20 +42,6 @@ constexpr std::array<const char *, 16> kReferenceLibraries = {
     "Standard",
 };
 
-std::function<void(TfrmPickLib &)> &PickerScript()
-{
-    static std::function<void(TfrmPickLib &)> script;
-    return script;
-}
-
-QString JoinedLines(const std::vector<std::string> &lines)
-{
-    QStringList text;
-    for (const std::string &line : lines)
-        text << FromWindows1252(line);
-    return text.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 bool IsReferenceLibrary(const std::string &library)
@@ -67,7 +53,7 @@ bool IsReferenceLibrary(const std::string &library)
 }
 
 TfrmPickLib::TfrmPickLib(QWidget *parent)
-    : QDialog(parent)
+    : TScriptableDialog(parent)
 {
     setObjectName(QStringLiteral("frmPickLib"));
     setWindowTitle(QStringLiteral("Open library"));
@@ -109,11 +95,7 @@ TfrmPickLib::TfrmPickLib(QWidget *parent)
 
 TfrmPickLib::~TfrmPickLib()
 {
-    try {
-        SaveDialogPlacement(*this, m_settings);
-    } catch (const std::exception &error) {
-        Prompt().ShowMessage(nullptr, QString::fromStdString(error.what()), TMessageKind::Error);
-    }
+    ReportErrors(nullptr, [this] { SaveDialogPlacement(*this, m_settings); });
 }
 
 void TfrmPickLib::SetButtonCaption(const QString &caption)
@@ -125,19 +107,6 @@ std::string TfrmPickLib::SelectedLibrary() const
 {
     const QListWidgetItem *item = m_list->currentItem();
     return item && item->isSelected() ? item->text().toStdString() : std::string();
-}
-
-void TfrmPickLib::SetScript(std::function<void(TfrmPickLib &)> script)
-{
-    PickerScript() = std::move(script);
-}
-
-int TfrmPickLib::exec()
-{
-    if (!PickerScript())
-        return QDialog::exec();
-    const auto script = PickerScript();
-    return RunUnderScript(*this, [&] { script(*this); });
 }
 
 void TfrmPickLib::showEvent(QShowEvent *event)
@@ -170,7 +139,7 @@ void TfrmPickLib::ShowDescription()
         return;
     }
     try {
-        m_head->setPlainText(JoinedLines(ReadLibraryDescription(LibraryDataFolder(), library)));
+        m_head->setPlainText(TextLines(ReadLibraryDescription(LibraryDataFolder(), library)));
     } catch (const std::exception &) {
         // A description that cannot be read is shown as none; the library itself is still there.
         m_head->clear();

@@ -2,11 +2,9 @@
 
 // The library picker: the user chooses one library and sees its description.
 
+#include "gui/dialogscript.h"
 #include "store/settings.h"
 
-#include <QDialog>
-
-#include <functional>
 #include <string>
 
 class QListWidget;
@@ -21,8 +19,10 @@ bool IsReferenceLibrary(const std::string &library);
 // Caption "Open library" unless the caller sets another, with ListBox1 (the libraries; double
 // click presses the button), moHead (the chosen library's description), btnOpen (caption set by
 // the caller; default) and Button2 "Cancel".
-class TfrmPickLib : public QDialog
+class TfrmPickLib : public TScriptableDialog
 {
+    Q_OBJECT
+
 public:
     explicit TfrmPickLib(QWidget *parent = nullptr);
     ~TfrmPickLib() override;
@@ -34,11 +34,6 @@ public:
     void SetButtonCaption(const QString &caption);
     // The chosen library; empty when none is chosen.
     std::string SelectedLibrary() const;
-
-    // Scripting without a person, as for the finder (SetFinderScript): while set, a picker that
-    // would run modally is shown and handed to the script. An empty function removes it.
-    static void SetScript(std::function<void(TfrmPickLib &picker)> script);
-    int exec() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,9 +4,10 @@
 // installation, data folder and per-user settings, the scripted prompt, and the main window.
 
 #include "app/ui/movementswindow.h"
-#include "app/ui/prompt.h"
 #include "app/workbenchfixture.h"
-#include "browser/ui/pickmovement.h"
+#include "browser/ui/openmvt.h"
+#include "gui/dialogscript.h"
+#include "scriptedprompt.h"
 #include "store/settings.h"
 
 #include <QAction>
@@ -77,7 +78,7 @@ public:
     }
     ~MainWindowDesk()
     {
-        SetFinderScript(nullptr);
+        ClearDialogScripts();
         window.reset();
     }
 

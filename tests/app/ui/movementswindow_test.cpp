@@ -114,7 +114,7 @@ TEST(MainWindow, OpenPicksWithTheFinderAndRemembersTheType)
 {
     MainWindowDesk desk;
     TfrmMovements &window = desk.Show();
-    SetFinderScript(FinderScriptFromSteps("nfTables=5;row=1;click=Button3"));
+    ScriptDialog<TfrmOpenMvt>(DialogSteps("nfTables=5;row=1;click=Button3"));
     QTest::mouseClick(desk.Find<QPushButton>("btnOpen"), Qt::LeftButton);
     desk.Settle();
 
@@ -125,7 +125,7 @@ TEST(MainWindow, OpenPicksWithTheFinderAndRemembersTheType)
     EXPECT_TRUE(window.command(QStringLiteral("Close1"))->isEnabled());
     EXPECT_FALSE(desk.Find<QPushButton>("btnOpen")->isDefault());
 
-    SetFinderScript(FinderScriptFromSteps("click=Button2"));
+    ScriptDialog<TfrmOpenMvt>(DialogSteps("click=Button2"));
     desk.Trigger("Open1");
     EXPECT_TRUE(desk.NameShown().startsWith(QLatin1String("5 table Mitchell"))) << "a cancelled finder changes nothing";
 }
@@ -145,7 +145,7 @@ TEST(MainWindow, TheSixthMovementOpenedDropsTheOldestRecentEntry)
 
     std::vector<int> opened;
     for (int row = 1; row <= 6; ++row) {
-        SetFinderScript(FinderScriptFromSteps("cbMovementType=#0;row=" + std::to_string(row) + ";click=Button3"));
+        ScriptDialog<TfrmOpenMvt>(DialogSteps("cbMovementType=#0;row=" + std::to_string(row) + ";click=Button3"));
         desk.Trigger("Open1");
         ASSERT_TRUE(window.workbench().MovementOpen()) << "row " << row;
         opened.push_back(window.workbench().Movement()->GetFileNo());
@@ -169,7 +169,7 @@ TEST(MainWindow, TheFinderReturnsTheLibraryOfTheChosenMovement)
     WriteBytes(JoinPath(desk.library("Club"), "Index.idx"),
                "00000\t0\t0\t0\t0\t0\t4\t0\t\t\t\t0\t\r\n00001\t0\t6\t7\t8\t1\t3\t19\t\tClub\t\t7\t\r\n");
 
-    SetFinderScript(FinderScriptFromSteps("cbAllLibs=1;nfTables=6;row=1;click=Button3"));
+    ScriptDialog<TfrmOpenMvt>(DialogSteps("cbAllLibs=1;nfTables=6;row=1;click=Button3"));
     desk.Trigger("Open1");
     EXPECT_EQ(desk.Find<QComboBox>("cbLibrary")->currentText(), QLatin1String("Club"));
     EXPECT_EQ(window.workbench().Library(), "Club");

@@ -1,13 +1,14 @@
 #pragma once
 
 // What the finder and picker tests share: an application on the offscreen platform, a data
-// folder of small libraries, a settings file of their own, and no finder script left behind.
+// folder of small libraries, a settings file of their own, and no dialog script left behind.
 
-#include "app/ui/prompt.h"
 #include "browser/libraryfunctions.h"
 #include "browser/ui/openmvt.h"
 #include "browser/ui/picklib.h"
 #include "browser/ui/pickmovement.h"
+#include "gui/dialogscript.h"
+#include "scriptedprompt.h"
 #include "store/indexfile.h"
 #include "store/paths.h"
 #include "store/referencedata.h"
@@ -115,8 +116,7 @@ protected:
 
     void TearDown() override
     {
-        SetFinderScript(nullptr);
-        TfrmPickLib::SetScript(nullptr);
+        ClearDialogScripts();
         GetMvtClose();
         CloseDisplayIndex();
         SetLibraryDataFolder(std::string());

@@ -1,6 +1,6 @@
 #include "finderfixture.h"
 
-#include "browser/ui/dialogscript.h"
+#include "gui/dialogscript.h"
 
 #include <QDialog>
 
@@ -61,7 +61,7 @@ TEST_F(Finder, WithNothingStoredShowsTheBasicColumnsSortedByMovementType)
 TEST_F(Finder, AllLibrariesShowEqualNumbersAsTwoRowsAndReturnTheChosenRowsLibrary)
 {
     AddStandardLibraries();
-    SetFinderScript([](TfrmOpenMvt &finder) {
+    ScriptDialog<TfrmOpenMvt>([](TfrmOpenMvt &finder) {
         Control<QCheckBox>(finder, "cbAllLibs")->click();
         auto *grid = Control<QTableWidget>(finder, "sgMovements");
         EXPECT_EQ(finder.windowTitle(), QStringLiteral("Select movement from all libraries"));
@@ -76,7 +76,7 @@ TEST_F(Finder, AllLibrariesShowEqualNumbersAsTwoRowsAndReturnTheChosenRowsLibrar
     ExpectPicked(Pick(3, 0, "Standard"), 1, "Beta");
 
     // The same row in the one-library view of Standard is Standard's own movement 1.
-    SetFinderScript(FinderScriptFromSteps("cbAllLibs=0;action=sortTables;row=1;click=Button3"));
+    ScriptDialog<TfrmOpenMvt>(DialogSteps("cbAllLibs=0;action=sortTables;row=1;click=Button3"));
     ExpectPicked(Pick(3, 0, "standard"), 1, "Standard");
 }
 
@@ -84,7 +84,7 @@ TEST_F(Finder, MovementNumbersAboveNineThousandNineHundredAndNinetyNineKeepTheir
 {
     AddLibrary("Alpha", {Entry(1, 0, 3, 6, 21, "\"Small\"")});
     AddLibrary("Beta", {Entry(12345, 0, 4, 7, 21, "\"Large\"")});
-    SetFinderScript(FinderScriptFromSteps("cbAllLibs=1;action=sortTables;row=2;click=Button3"));
+    ScriptDialog<TfrmOpenMvt>(DialogSteps("cbAllLibs=1;action=sortTables;row=2;click=Button3"));
 
     ExpectPicked(Pick(0, 0, "Alpha"), 12345, "Beta");
 }
@@ -93,7 +93,7 @@ TEST_F(Finder, CancelLeavesEveryOutputAlone)
 {
     AddStandardLibraries();
     for (const char *steps : {"click=Button2", "row=1", "no-such-control=1;click=Button3"}) {
-        SetFinderScript(FinderScriptFromSteps(steps));
+        ScriptDialog<TfrmOpenMvt>(DialogSteps(steps));
         const Picked picked = Pick(0, 0, "Beta", 6);
         EXPECT_EQ(picked.result, kFailure) << steps;
         EXPECT_EQ(picked.fileNo, -7) << steps;
@@ -107,7 +107,7 @@ TEST_F(Finder, IndividualsSearchWithOneWinnerAndAnyBalanceAndKeepTheCallersType)
     AddStandardLibraries();
     // A balance chosen for pairs must not hide individuals movements once the box is disabled.
     Settings().WriteInteger(kProfileSection, "BalIdx", 3);
-    SetFinderScript([](TfrmOpenMvt &finder) {
+    ScriptDialog<TfrmOpenMvt>([](TfrmOpenMvt &finder) {
         EXPECT_EQ(Control<QComboBox>(finder, "cbMovementType")->currentText(), QStringLiteral("Mitchell type"));
         EXPECT_EQ(Control<QComboBox>(finder, "cbWinners")->currentText(), QStringLiteral("1"));
         EXPECT_FALSE(Control<QComboBox>(finder, "cbWinners")->isEnabled());
@@ -201,7 +201,7 @@ TEST_F(Finder, NextAndPriorLibraryWrapRound)
 TEST_F(Finder, BoardsPerSetIsOfferedOnlyWhenGivenAndReturnedAsEdited)
 {
     AddStandardLibraries();
-    SetFinderScript([](TfrmOpenMvt &finder) {
+    ScriptDialog<TfrmOpenMvt>([](TfrmOpenMvt &finder) {
         EXPECT_TRUE(Control<QGroupBox>(finder, "gbBrdsPerSet")->isVisible());
         EXPECT_EQ(Control<QSpinBox>(finder, "nfBrdsPerSet")->value(), 3);
         RunDialogSteps(finder, "nfBrdsPerSet=4;row=1;click=Button3");
@@ -257,7 +257,7 @@ TEST_F(Finder, MissingReferenceAndTypeListsLeaveOnlyAny)
 TEST_F(Finder, SelectLibraryUsesThePicker)
 {
     AddStandardLibraries();
-    TfrmPickLib::SetScript([](TfrmPickLib &picker) {
+    ScriptDialog<TfrmPickLib>([](TfrmPickLib &picker) {
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Open library"));
         EXPECT_EQ(Control<QPushButton>(picker, "btnOpen")->text(), QStringLiteral("Open"));
         RunDialogSteps(picker, "row=1;click=btnOpen");

@@ -1,6 +1,6 @@
 #include "finderfixture.h"
 
-#include "browser/ui/dialogscript.h"
+#include "gui/dialogscript.h"
 
 #include <QFontMetrics>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "browser/ui/dialogplacement.h"
+#include "gui/dialogplacement.h"
 
 #include "app/placement.h"
 

@@ -1,6 +1,6 @@
-#include "browser/ui/help.h"
+#include "gui/help.h"
 
-#include "app/ui/prompt.h"
+#include "gui/prompt.h"
 #include "store/paths.h"
 
 #include <QDialog>

@@ -1,14 +1,12 @@
 #pragma once
 
 // Every message box, question, input box and file or folder dialog of the program goes
-// through TPrompt, so tests can answer them without a person.
+// through TPrompt, so tests can answer them without a person (they install their own prompt).
 
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -59,39 +57,5 @@ void SetPrompt(TPrompt *prompt);
 
 // Turns "Text files(*.txt)|*.txt|All files(*.*)|*.*" into Qt's "Text files(*.txt);;All files(*.*)".
 QString QtFilter(const QString &pipeFilter);
-
-// A prompt for tests: answers from queues given beforehand, and keeps everything it was shown.
-// An empty queue answers Cancel, no input, no file and no folder.
-class TScriptedPrompt : public TPrompt
-{
-public:
-    TScriptedPrompt() { SetPrompt(this); }
-    ~TScriptedPrompt() override { SetPrompt(nullptr); }
-
-    std::deque<TAnswer> answers;
-    std::deque<std::optional<QString>> inputs;
-    std::deque<QStringList> openFiles;
-    std::deque<QString> saveFiles;
-    std::deque<QString> folders;
-
-    struct Shown {
-        QString text;
-        TMessageKind kind;
-    };
-    std::vector<Shown> messages;       // every ShowMessage
-    std::vector<QString> questions;    // every Ask
-    std::vector<QString> dialogs;      // the caption of every input, file and folder dialog
-
-    void ShowMessage(QWidget *parent, const QString &text, TMessageKind kind) override;
-    TAnswer Ask(QWidget *parent, const QString &text, TQuestion question) override;
-    std::optional<QString> Input(QWidget *parent, const QString &caption, const QString &label,
-                                 const QString &value) override;
-    QStringList OpenFiles(QWidget *parent, const TFileDialogOptions &options) override;
-    QString SaveFile(QWidget *parent, const TFileDialogOptions &options) override;
-    QString Folder(QWidget *parent, const QString &caption, const QString &start) override;
-
-    // The texts of every message shown, in order.
-    QStringList MessageTexts() const;
-};
 
 } // namespace tavrin

@@ -1,4 +1,4 @@
-#include "app/ui/prompt.h"
+#include "scriptedprompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "browser/ui/dialogscript.h"
+#include "gui/dialogscript.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 namespace tavrin {
@@ -135,16 +136,50 @@ bool RunStep(QDialog &dialog, const QString &step)
     return SetControl(dialog, name, value);
 }
 
+std::map<std::type_index, TDialogScript> &Scripts()
+{
+    static std::map<std::type_index, TDialogScript> scripts;
+    return scripts;
+}
+
 } // namespace
 
-int RunUnderScript(QDialog &dialog, const std::function<void()> &script)
+TScriptableDialog::TScriptableDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
 {
-    dialog.setResult(QDialog::Rejected);
-    dialog.show();
-    script();
-    if (dialog.isVisible())
-        dialog.reject();
-    return dialog.result();
+}
+
+int TScriptableDialog::exec()
+{
+    const auto found = Scripts().find(std::type_index(typeid(*this)));
+    if (found == Scripts().end())
+        return QDialog::exec();
+    // A copy, so a script that removes itself does not pull the function from under its own feet.
+    const TDialogScript script = found->second;
+    setResult(QDialog::Rejected);
+    show();
+    script(*this);
+    if (isVisible())
+        reject();
+    return result();
+}
+
+void SetDialogScript(const std::type_info &dialogClass, TDialogScript script)
+{
+    if (script)
+        Scripts()[std::type_index(dialogClass)] = std::move(script);
+    else
+        Scripts().erase(std::type_index(dialogClass));
+}
+
+void ClearDialogScripts()
+{
+    Scripts().clear();
+}
+
+TDialogScript DialogSteps(const std::string &steps)
+{
+    return [steps](QDialog &dialog) { RunDialogSteps(dialog, steps); };
 }
 
 bool RunDialogSteps(QDialog &dialog, const std::string &steps)

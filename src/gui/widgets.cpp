@@ -1,0 +1,77 @@
+#include "gui/widgets.h"
+
+#include "store/encoding.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+TWaitCursor::TWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QAction *CheckableAction(QMenu *menu, const QString &caption, const char *objectName)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(objectName));
+    action->setCheckable(true);
+    return action;
+}
+
+QPlainTextEdit *ReadOnlyMemo(const char *objectName, QWidget *parent)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(objectName));
+    memo->setReadOnly(true);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+QGroupBox *RadioGroup(QWidget *parent, const QString &caption, const char *objectName,
+                      std::initializer_list<const char *> items, QButtonGroup *&buttons)
+{
+    auto *group = new QGroupBox(caption, parent);
+    group->setObjectName(QLatin1String(objectName));
+    buttons = new QButtonGroup(group);
+    auto *layout = new QVBoxLayout(group);
+    int id = 0;
+    for (const char *item : items) {
+        auto *button = new QRadioButton(QLatin1String(item), group);
+        buttons->addButton(button, id++);
+        layout->addWidget(button);
+    }
+    return group;
+}
+
+QSpinBox *CountField(QWidget *parent, const char *objectName, int maximum)
+{
+    auto *field = new QSpinBox(parent);
+    field->setObjectName(QLatin1String(objectName));
+    field->setRange(0, maximum);
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+QString TextLines(const std::vector<std::string> &lines)
+{
+    QStringList text;
+    for (const std::string &line : lines)
+        text << FromWindows1252(line);
+    return text.join(QLatin1Char('\n'));
+}
+
+} // namespace tavrin
