@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace tavrin {
 
@@ -136,97 +138,129 @@ void TfrmMovements::BuildControls()
     connect(cbLibrary, &QComboBox::activated, this, &TfrmMovements::cbLibraryChange);
     connect(rbPairs, &QRadioButton::clicked, this, &TfrmMovements::PairsClick);
     connect(rbIndividuals, &QRadioButton::clicked, this, &TfrmMovements::IndividualsClick);
-    connect(btnOpen, &QPushButton::clicked, this, &TfrmMovements::Open1Click);
-    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QAction *TfrmMovements::AddCommand(QMenu *menu, const char *objectName, const char *caption, bool built)
+std::span<const TMainCommand> TfrmMovements::Commands()
 {
-    QAction *action = menu->addAction(QString::fromLatin1(caption));
-    action->setObjectName(QLatin1String(objectName));
+    using W = TfrmMovements;
+    using S = TItemStates;
+    static const TMainCommand commands[] = {
+        {"File1", "Open1", "&Open", &W::Open1Click, nullptr, "btnOpen"},
+        {"File1", "New1", "&New", nullptr, &S::fileNew},
+        {"File1", "Save1", "&Save", &W::Save1Click, &S::save},
+        {"File1", "Saveasnew1", "Save &as new", &W::Saveasnew1Click, &S::saveAsNew},
+        {"File1", "Saveinother1", "Save &in other", nullptr, &S::saveInOther},
+        {"File1", "Delete1", "&Delete", nullptr, &S::fileDelete},
+        {"File1", "Print1", "&Print", nullptr, &S::print},
+        {"File1", "Properties1", "P&roperties", nullptr, &S::details, "btDetails"},
+        {"File1", "Close1", "&Close", &W::Close1Click, &S::close},
+        {"File1", "Exit1", "E&xit", &W::Exit1Click, nullptr, "Button2"},
+
+        {"Options1", "Importmovement1", "&Import movement"},
+        {"Options1", "Exportmovement1", "&Export movement", nullptr, &S::exportMovement},
+        {"Options1", "GenerateMitchells1", "&Generate Mitchells"},
+        {"Options1", "Copymovements1", "&Copy movements"},
+        {"Options1", "Changemovements1", "Change &movements"},
+        {"Options1", "Automaticsave1", "&Automatic save", &W::Automaticsave1Click, nullptr, nullptr, true},
+        {"Options1", "Clonemovement1", "Cl&one movement", nullptr, &S::cloneMovement},
+        {"Options1", "Appendmovement1", "A&ppend movement"},
+        {"Options1", "Oddteamsdraw1", "Odd teams draw"},
+        {"Options1", "Multipleteamsdraw1", "Multiple teams draw"},
+
+        {"Library1", "LibraryOpen1", "&Open"},
+        {"Library1", "LibraryNew1", "&New"},
+        {"Library1", "LibraryDelete1", "&Delete", nullptr, &S::libraryDelete},
+        {"Library1", "Librarydescription1", "&Library description"},
+        {"Library1", "Importlibrary1", "&Import library"},
+        {"Library1", "Exportlibrary1", "&Export library"},
+        {"Library1", "Restorelibrary1", "&Restore library"},
+        {"Library1", "Exportalllibraries1", "Export &all libraries"},
+
+        {"Editors1", "MovementParameters1", "Movement &Parameters"},
+        {"Editors1", "Descriptioneditor1", "De&scription editor"},
+        {"Editors1", "Movementtypeeditor1", "&Movement type editor"},
+        {"Editors1", "Referenceeditor1", "&Reference editor"},
+        {"Editors1", "Defaultpreferences1", "&Default preferences"},
+
+        // The help pages have one contents page, which also serves as their index.
+        {"Help1", "Contents1", "&Contents", &W::HelpContentsClick},
+        {"Help1", "Index1", "&Index", &W::HelpContentsClick},
+        {"Help1", "About1", "&About"},
+        {"Getsourcecode1", "Delphipascal1", "&Delphi pascal"},
+        {"Getsourcecode1", "Visualbasic1", "&Visual basic"},
+    };
+    return commands;
+}
+
+namespace {
+
+// The menus in menu-bar order; a menu with a parent is a submenu placed where its first command
+// comes in the table.
+struct MenuRow {
+    const char *objectName;
+    const char *caption;
+    const char *parent;
+};
+constexpr MenuRow kMenus[] = {
+    {"File1", "&File", nullptr},       {"Options1", "O&ptions", nullptr}, {"Library1", "&Library", nullptr},
+    {"Editors1", "E&ditors", nullptr}, {"Help1", "&Help", nullptr},       {"Getsourcecode1", "&Get source code", "Help1"},
+};
+
+} // namespace
+
+QMenu *TfrmMovements::Menu(const char *objectName) const
+{
+    return menuBar()->findChild<QMenu *>(QLatin1String(objectName));
+}
+
+void TfrmMovements::AddCommand(const TMainCommand &row)
+{
+    QMenu *menu = Menu(row.menu);
+    if (!menu) {
+        const auto found = std::find_if(std::begin(kMenus), std::end(kMenus),
+                                        [&](const MenuRow &menuRow) { return std::strcmp(menuRow.objectName, row.menu) == 0; });
+        Q_ASSERT_X(found != std::end(kMenus) && found->parent, "AddCommand", "a command names a menu that is not listed");
+        menu = Menu(found->parent)->addMenu(QLatin1String(found->caption));
+        menu->setObjectName(QLatin1String(found->objectName));
+    }
+    QAction *action = menu->addAction(QLatin1String(row.caption));
+    action->setObjectName(QLatin1String(row.objectName));
+    action->setCheckable(row.tick);
+    action->setEnabled(row.handler != nullptr);
     m_commands[action->objectName()] = action;
-    if (built)
-        m_built.insert(action);
-    action->setEnabled(built);
-    return action;
+    if (row.handler)
+        connect(action, &QAction::triggered, this, row.handler);
 }
 
 void TfrmMovements::BuildMenus()
 {
-    struct Item {
-        const char *objectName;
-        const char *caption;
-        bool built;
-    };
-    const auto addMenu = [this](const char *objectName, const char *caption, std::initializer_list<Item> items) {
-        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(caption));
-        menu->setObjectName(QLatin1String(objectName));
-        for (const Item &item : items)
-            AddCommand(menu, item.objectName, item.caption, item.built);
-        return menu;
-    };
-
-    m_fileMenu = addMenu("File1", "&File",
-                         {{"Open1", "&Open", true},
-                          {"New1", "&New", false},
-                          {"Save1", "&Save", true},
-                          {"Saveasnew1", "Save &as new", true},
-                          {"Saveinother1", "Save &in other", false},
-                          {"Delete1", "&Delete", false},
-                          {"Print1", "&Print", false},
-                          {"Properties1", "P&roperties", false},
-                          {"Close1", "&Close", true},
-                          {"Exit1", "E&xit", true}});
+    for (const MenuRow &row : kMenus) {
+        if (row.parent)
+            continue;
+        QMenu *menu = menuBar()->addMenu(QLatin1String(row.caption));
+        menu->setObjectName(QLatin1String(row.objectName));
+    }
+    for (const TMainCommand &row : Commands())
+        AddCommand(row);
+    m_fileMenu = Menu("File1");
     m_fileMenu->addSeparator();
-
-    addMenu("Options1", "O&ptions",
-            {{"Importmovement1", "&Import movement", false},
-             {"Exportmovement1", "&Export movement", false},
-             {"GenerateMitchells1", "&Generate Mitchells", false},
-             {"Copymovements1", "&Copy movements", false},
-             {"Changemovements1", "Change &movements", false},
-             {"Automaticsave1", "&Automatic save", true},
-             {"Clonemovement1", "Cl&one movement", false},
-             {"Appendmovement1", "A&ppend movement", false},
-             {"Oddteamsdraw1", "Odd teams draw", false},
-             {"Multipleteamsdraw1", "Multiple teams draw", false}});
-    command(QStringLiteral("Automaticsave1"))->setCheckable(true);
-
-    addMenu("Library1", "&Library",
-            {{"LibraryOpen1", "&Open", false},
-             {"LibraryNew1", "&New", false},
-             {"LibraryDelete1", "&Delete", false},
-             {"Librarydescription1", "&Library description", false},
-             {"Importlibrary1", "&Import library", false},
-             {"Exportlibrary1", "&Export library", false},
-             {"Restorelibrary1", "&Restore library", false},
-             {"Exportalllibraries1", "Export &all libraries", false}});
-
-    addMenu("Editors1", "E&ditors",
-            {{"MovementParameters1", "Movement &Parameters", false},
-             {"Descriptioneditor1", "De&scription editor", false},
-             {"Movementtypeeditor1", "&Movement type editor", false},
-             {"Referenceeditor1", "&Reference editor", false},
-             {"Defaultpreferences1", "&Default preferences", false}});
-
-    QMenu *help = addMenu("Help1", "&Help",
-                          {{"Contents1", "&Contents", true}, {"Index1", "&Index", true}, {"About1", "&About", false}});
-    QMenu *source = help->addMenu(QStringLiteral("&Get source code"));
-    source->setObjectName(QStringLiteral("Getsourcecode1"));
-    AddCommand(source, "Delphipascal1", "&Delphi pascal", false);
-    AddCommand(source, "Visualbasic1", "&Visual basic", false);
-    source->menuAction()->setEnabled(false);
-
-    connect(command(QStringLiteral("Open1")), &QAction::triggered, this, &TfrmMovements::Open1Click);
-    connect(command(QStringLiteral("Save1")), &QAction::triggered, this, &TfrmMovements::Save1Click);
-    connect(command(QStringLiteral("Saveasnew1")), &QAction::triggered, this, &TfrmMovements::Saveasnew1Click);
-    connect(command(QStringLiteral("Close1")), &QAction::triggered, this, &TfrmMovements::Close1Click);
-    connect(command(QStringLiteral("Exit1")), &QAction::triggered, this, &QWidget::close);
-    // The help pages have one contents page, which also serves as their index.
-    for (const char *name : {"Contents1", "Index1"})
-        connect(command(QLatin1String(name)), &QAction::triggered, this, [this] { ShowHelpTopic(this, 0); });
-    connect(command(QStringLiteral("Automaticsave1")), &QAction::toggled, this,
-            [this](bool ticked) { m_workbench->SetAutomaticSave(ticked); });
+    // A submenu none of whose commands is built yet is disabled as a whole.
+    for (const MenuRow &row : kMenus) {
+        QMenu *menu = row.parent ? Menu(row.objectName) : nullptr;
+        if (!menu)
+            continue;
+        const QList<QAction *> actions = menu->actions();
+        menu->menuAction()->setEnabled(std::any_of(actions.begin(), actions.end(), [](const QAction *action) {
+            return action->isEnabled();
+        }));
+    }
+    for (const TMainCommand &row : Commands()) {
+        if (!row.button)
+            continue;
+        auto *button = findChild<QPushButton *>(QLatin1String(row.button));
+        QAction *action = command(QLatin1String(row.objectName));
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
 }
 
 QAction *TfrmMovements::command(const QString &objectName) const
@@ -375,6 +409,21 @@ void TfrmMovements::Close1Click()
     Refresh();
 }
 
+void TfrmMovements::Exit1Click()
+{
+    close();
+}
+
+void TfrmMovements::Automaticsave1Click()
+{
+    m_workbench->SetAutomaticSave(command(QStringLiteral("Automaticsave1"))->isChecked());
+}
+
+void TfrmMovements::HelpContentsClick()
+{
+    ShowHelpTopic(this, 0);
+}
+
 void TfrmMovements::MenuEventClick(int fileNo)
 {
     m_workbench->OpenRecent(fileNo);
@@ -414,19 +463,12 @@ void TfrmMovements::ShowLibraryDescription()
 void TfrmMovements::SetItemStates()
 {
     const TItemStates states = m_workbench->ItemStates();
-    const std::pair<const char *, bool> rules[] = {
-        {"Properties1", states.details},      {"Save1", states.save},
-        {"Saveasnew1", states.saveAsNew},     {"Saveinother1", states.saveInOther},
-        {"Clonemovement1", states.cloneMovement}, {"Exportmovement1", states.exportMovement},
-        {"Print1", states.print},             {"Close1", states.close},
-        {"Delete1", states.fileDelete},       {"New1", states.fileNew},
-        {"LibraryDelete1", states.libraryDelete},
-    };
-    for (const auto &[name, allowed] : rules) {
-        QAction *action = command(QLatin1String(name));
-        action->setEnabled(allowed && m_built.count(action) > 0);
+    for (const TMainCommand &row : Commands()) {
+        QAction *action = command(QLatin1String(row.objectName));
+        action->setEnabled(row.handler && (!row.enabled || states.*row.enabled));
+        if (row.button)
+            findChild<QPushButton *>(QLatin1String(row.button))->setEnabled(action->isEnabled());
     }
-    btDetails->setEnabled(command(QStringLiteral("Properties1"))->isEnabled());
     btnOpen->setDefault(states.openIsDefault);
     btDetails->setDefault(!states.openIsDefault);
 }

@@ -10,7 +10,7 @@
 
 #include <map>
 #include <memory>
-#include <set>
+#include <span>
 
 class QAction;
 class QComboBox;
@@ -24,6 +24,24 @@ namespace tavrin {
 
 inline constexpr const char *kMainWindowCaption = "Tavrin - the movement Wizard";
 
+class TfrmMovements;
+
+// One command of the main window: its menu item and what runs it. The menus, the buttons and
+// the tests all read the table of these (TfrmMovements::Commands()); adding a command is one
+// row and its handler.
+struct TMainCommand {
+    const char *menu;       // the object name of the menu that holds it
+    const char *objectName; // the menu item's object name
+    const char *caption;
+    // What the item runs; none while the command's window is not built, and then the item
+    // stays disabled.
+    void (TfrmMovements::*handler)() = nullptr;
+    // The item-state field that enables it; none when it is enabled whenever it has a handler.
+    bool TItemStates::*enabled = nullptr;
+    const char *button = nullptr; // the button that runs the same command, with its enabled state
+    bool tick = false;            // a menu item that is ticked and unticked
+};
+
 class TfrmMovements : public QMainWindow, private TWorkbenchHost
 {
     Q_OBJECT
@@ -36,8 +54,10 @@ public:
     ~TfrmMovements() override;
 
     TWorkbench &workbench() { return *m_workbench; }
+    // Every menu command in menu order. The menus themselves are "File1", "Options1",
+    // "Library1", "Editors1", "Help1" and, within Help1, "Getsourcecode1".
+    static std::span<const TMainCommand> Commands();
     // The menu command with this object name ("Open1", "Save1", ...); nullptr when there is none.
-    // The menus themselves are "File1", "Options1", "Library1", "Editors1" and "Help1".
     QAction *command(const QString &objectName) const;
 
     // The commands, as the menu and buttons run them.
@@ -45,6 +65,9 @@ public:
     void Save1Click();
     void Saveasnew1Click();
     void Close1Click();
+    void Exit1Click();
+    void Automaticsave1Click();
+    void HelpContentsClick();
     void cbLibraryChange();
     void PairsClick();
     void IndividualsClick();
@@ -64,7 +87,8 @@ private:
 
     void BuildControls();
     void BuildMenus();
-    QAction *AddCommand(QMenu *menu, const char *objectName, const char *caption, bool built);
+    QMenu *Menu(const char *objectName) const;
+    void AddCommand(const TMainCommand &row);
     void FormCreate();
     void FormShow();
     void PrimeLibrary();
@@ -82,7 +106,6 @@ private:
     bool m_started = false;
     bool m_shown = false;
     std::map<QString, QAction *> m_commands;
-    std::set<QAction *> m_built; // commands whose windows exist; the others stay disabled
     QMenu *m_fileMenu = nullptr;
     std::vector<QAction *> m_recentActions;
     QWidget *m_setUpWindow = nullptr;

@@ -110,6 +110,34 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
         << "until help pages are shipped, help says where it looked";
 }
 
+// Menus, buttons and tests read one command table: each row's item sits in the menu it names,
+// and a button follows the enabled state of the command it runs, before and after an open.
+TEST(MainWindow, EveryCommandSitsInItsMenuAndItsButtonFollowsIt)
+{
+    MainWindowDesk desk;
+    TfrmMovements &window = desk.Show();
+    const auto check = [&](const char *when) {
+        for (const TMainCommand &row : TfrmMovements::Commands()) {
+            QAction *action = window.command(QLatin1String(row.objectName));
+            ASSERT_NE(action, nullptr) << row.objectName;
+            const QMenu *menu = desk.Find<QMenu>(row.menu);
+            ASSERT_NE(menu, nullptr) << row.menu;
+            EXPECT_TRUE(menu->actions().contains(action)) << row.objectName << " in " << row.menu;
+            EXPECT_EQ(action->isCheckable(), row.tick) << row.objectName;
+            if (!row.handler)
+                EXPECT_FALSE(action->isEnabled()) << row.objectName << " has no window yet, " << when;
+            if (row.button)
+                EXPECT_EQ(desk.Find<QPushButton>(row.button)->isEnabled(), action->isEnabled())
+                    << row.button << " and " << row.objectName << ", " << when;
+        }
+    };
+    check("with no movement open");
+    ScriptDialog<TfrmOpenMvt>(DialogSteps("nfTables=5;row=1;click=Button3"));
+    desk.Trigger("Open1");
+    ASSERT_TRUE(window.workbench().MovementOpen());
+    check("with a movement open");
+}
+
 TEST(MainWindow, OpenPicksWithTheFinderAndRemembersTheType)
 {
     MainWindowDesk desk;
