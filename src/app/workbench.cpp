@@ -292,16 +292,8 @@ int TWorkbench::NextFileNo()
 {
     if (!m_index)
         throw EInOutError("The library " + m_library + " has no index; nothing can be saved in it");
-    // A number whose entry or file exists already would overwrite another movement.
-    int candidate = m_index->LastFileNo() + 1;
-    while (candidate <= MaxFileNo
-           && (m_index->FindEntry(candidate) || IsFile(MovementFilePath(m_appPath, m_library, candidate))))
-        ++candidate;
-    if (candidate > MaxFileNo)
-        throw ERangeError("The library " + m_library + " is full: movement numbers end at "
-                          + std::to_string(MaxFileNo));
-    m_currentFileNo = candidate;
-    return candidate;
+    m_currentFileNo = NextFreeFileNo(m_appPath, m_library, *m_index);
+    return m_currentFileNo;
 }
 
 // The class switch

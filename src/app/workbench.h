@@ -5,6 +5,7 @@
 // switch, with the rules for opening, saving and closing movements. The main window is a view
 // on it; every other window of the program works on the movement held here.
 
+#include "app/librarymanager.h"
 #include "store/indexfile.h"
 #include "store/movementfile.h"
 #include "store/mvtfile.h"
@@ -196,6 +197,28 @@ public:
 
     // Fills `lines` from the description template of `movementType` for the current movement.
     bool AutoDescription(int movementType, const std::string &name, std::vector<std::string> &lines);
+
+    // Library management on the selected library; the rules are TLibraryManager's. Failures
+    // are told to the user through the host.
+
+    TLibraryManager LibraryManager() const;
+    // Before a command rewrites the selected library's files: closes the movement (asking) and
+    // writes the index. False when the movement stays open.
+    bool ReleaseLibrary();
+    // After such a command: reads the selected library's index again from disk, so the one held
+    // before cannot overwrite what the command wrote.
+    void ReloadLibrary();
+    // Copies movements of `source` into the selected library under its next numbers, after
+    // closing the open movement (asking to save a changed one), which is opened again after.
+    // The new numbers; none after telling the user why.
+    std::vector<int> CopyMovementsFrom(const std::string &source, const std::vector<int> &numbers);
+    // Deletes movements of the selected library: "Unable to delete file" for each file that
+    // stays. False after telling the user when nothing was deleted.
+    bool DeleteMovements(const std::vector<int> &numbers);
+    // Save in other: files the open movement in `library` under its next number, selects that
+    // library and opens the movement from there. False, with the previous library selected
+    // again, when it cannot be saved.
+    bool SaveInLibrary(const std::string &library);
 
 private:
     bool ResolveUnsaved(bool offerCancel);

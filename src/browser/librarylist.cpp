@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace tavrin {
@@ -13,6 +14,25 @@ namespace tavrin {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::array<const char *, 16> kReferenceLibraries = {
+    "ABC of duplicate bridge direction",
+    "ACBL",
+    "Blackpools",
+    "Bridge Directing Complete",
+    "Bridge Director's Manual",
+    "Duplicate bridge direction",
+    "Duplicate bridge movements",
+    "EBU Manual",
+    "Howells - barometers",
+    "Mitchells - 2 winners",
+    "Mitchells - barometer",
+    "Mitchells - barometer - scrambled",
+    "Mitchells - scrambled",
+    "Vazorarer - a fair approach",
+    "Ostrand designs",
+    "Standard",
+};
 
 bool ComesBefore(const std::string &a, const std::string &b)
 {
@@ -43,6 +63,14 @@ std::vector<std::string> ReadLibraryDescription(const std::string &appPath, cons
     if (!fs::is_regular_file(path, error))
         return {};
     return ReadTextLines(path);
+}
+
+bool IsReferenceLibrary(const std::string &library)
+{
+    const QString name = QString::fromStdString(library);
+    return std::any_of(kReferenceLibraries.begin(), kReferenceLibraries.end(), [&](const char *reference) {
+        return name.compare(QLatin1String(reference), Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace tavrin

@@ -15,4 +15,7 @@ std::vector<std::string> ListLibraries(const std::string &appPath);
 // EInOutError for a library name that is not a plain name or a description that cannot be read.
 std::vector<std::string> ReadLibraryDescription(const std::string &appPath, const std::string &library);
 
+// True for the libraries shipped with the product (compared without regard to case).
+bool IsReferenceLibrary(const std::string &library);
+
 } // namespace tavrin

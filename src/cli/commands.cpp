@@ -15,6 +15,10 @@ const std::vector<CommandInfo> &Commands()
         {"analyse", "Analyse a movement: comparison figures, balance quality, MII and checks.", RunAnalyse},
         {"comparisons", "Show the comparison scores of every two pairs of a movement.", RunComparisons},
         {"balance", "Balance a pairs movement by switching arrows; --save writes the best pattern.", RunBalance},
+        {"library", "Manage whole libraries: new, delete, describe, export, import, restore, export-all.", RunLibrary},
+        {"copy", "Copy movements from one library into another under its next numbers.", RunCopy},
+        {"delete", "Delete movements of a library.", RunDeleteMovements},
+        {"save-in", "File a movement in a library of your own under its next number.", RunSaveIn},
     };
     return commands;
 }

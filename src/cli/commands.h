@@ -13,5 +13,9 @@ int RunTypes(const QStringList &arguments, Streams streams);
 int RunAnalyse(const QStringList &arguments, Streams streams);
 int RunComparisons(const QStringList &arguments, Streams streams);
 int RunBalance(const QStringList &arguments, Streams streams);
+int RunLibrary(const QStringList &arguments, Streams streams);
+int RunCopy(const QStringList &arguments, Streams streams);
+int RunDeleteMovements(const QStringList &arguments, Streams streams);
+int RunSaveIn(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli

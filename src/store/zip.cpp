@@ -9,6 +9,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -174,6 +176,52 @@ std::vector<std::string> TZipArchive::EntryNames() const
         names.emplace_back(name);
     }
     return names;
+}
+
+std::vector<TZipEntry> TZipArchive::Entries() const
+{
+    const std::vector<std::string> names = EntryNames();
+    std::vector<TZipEntry> entries;
+    entries.reserve(names.size());
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        TZipEntry entry;
+        entry.index = index;
+        entry.name = names[index];
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            throw EInOutError(ArchiveError(m_fileName, names[index], m_archive));
+        entry.size = stat.size;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(m_archive, index, 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX)
+            entry.link = ((attributes >> 16) & S_IFMT) == S_IFLNK;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void TZipArchive::ExtractEntry(const TZipEntry &entry, const std::string &target) const
+{
+    ZipFile file(m_archive, entry.index);
+    QSaveFile out(QString::fromStdString(target));
+    if (!file || !out.open(QIODevice::WriteOnly))
+        throw EInOutError(ArchiveError(m_fileName, entry.name, m_archive));
+    std::string chunk;
+    std::uint64_t written = 0;
+    zip_int64_t count = 1;
+    while (count > 0) {
+        chunk.clear();
+        count = file.ReadChunk(chunk);
+        written += count > 0 ? static_cast<std::uint64_t>(count) : 0;
+        if (written > entry.size)
+            throw EInOutError("The entry " + entry.name + " of " + m_fileName + " holds more than it declares");
+        if (count > 0 && out.write(chunk.data(), static_cast<qint64>(chunk.size())) != count)
+            count = -1;
+    }
+    if (count < 0 || !out.commit())
+        throw EInOutError("Cannot extract " + entry.name + " from " + m_fileName + " to " + target);
 }
 
 std::string TZipArchive::ReadEntry(std::string_view entryName) const

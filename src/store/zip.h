@@ -4,6 +4,7 @@
 // Stored paths may separate folders with "\" or "/". Extraction never writes outside its target
 // folder: an archive holding an absolute path or a path that climbs out is refused whole.
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -12,6 +13,14 @@
 struct zip;
 
 namespace tavrin {
+
+// One stored entry as the archive declares it, before anything is read.
+struct TZipEntry {
+    std::size_t index = 0;  // place in stored order, from 0
+    std::string name;       // as stored
+    std::uint64_t size = 0; // the declared size once unpacked
+    bool link = false;      // a symbolic link stored by a Unix archiver
+};
 
 enum class TZipPaths {
     Keep, // recreate the stored folders under the target folder
@@ -31,6 +40,8 @@ public:
     const std::string &FileName() const { return m_fileName; }
     // The entry names as stored, folders included.
     std::vector<std::string> EntryNames() const;
+    // Every entry with its declared size and kind, in stored order.
+    std::vector<TZipEntry> Entries() const;
     // The bytes of the entry with this stored name ("\" and "/" alike). Throws EInOutError when
     // there is no such entry or it cannot be read.
     std::string ReadEntry(std::string_view entryName) const;
@@ -41,6 +52,10 @@ public:
     // absolute, climbs out of the folder or holds a control character; and naming the entry when
     // it cannot be read or written, leaving the entries written before it in place.
     void ExtractAll(const std::string &folder, TZipPaths paths) const;
+    // Writes the entry (one of Entries()) to `target` through a temporary file renamed into
+    // place. Throws EInOutError naming the entry when it cannot be read or written, or when it
+    // unpacks to more bytes than it declares; `target` is then as it was.
+    void ExtractEntry(const TZipEntry &entry, const std::string &target) const;
 
 private:
     std::string m_fileName;

@@ -17,40 +17,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 namespace tavrin {
 
 namespace {
 
-constexpr std::array<const char *, 16> kReferenceLibraries = {
-    "ABC of duplicate bridge direction",
-    "ACBL",
-    "Blackpools",
-    "Bridge Directing Complete",
-    "Bridge Director's Manual",
-    "Duplicate bridge direction",
-    "Duplicate bridge movements",
-    "EBU Manual",
-    "Howells - barometers",
-    "Mitchells - 2 winners",
-    "Mitchells - barometer",
-    "Mitchells - barometer - scrambled",
-    "Mitchells - scrambled",
-    "Vazorarer - a fair approach",
-    "Ostrand designs",
-    "Standard",
-};
 
 } // namespace
-
-bool IsReferenceLibrary(const std::string &library)
-{
-    const QString name = QString::fromStdString(library);
-    return std::any_of(kReferenceLibraries.begin(), kReferenceLibraries.end(), [&](const char *reference) {
-        return name.compare(QLatin1String(reference), Qt::CaseInsensitive) == 0;
-    });
-}
 
 TfrmPickLib::TfrmPickLib(QWidget *parent)
     : TScriptableDialog(parent)

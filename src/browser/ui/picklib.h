@@ -2,6 +2,7 @@
 
 // The library picker: the user chooses one library and sees its description.
 
+#include "browser/librarylist.h"
 #include "gui/dialogscript.h"
 #include "store/settings.h"
 
@@ -12,9 +13,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace tavrin {
-
-// True for the libraries shipped with the product (compared without regard to case).
-bool IsReferenceLibrary(const std::string &library);
 
 // Caption "Open library" unless the caller sets another, with ListBox1 (the libraries; double
 // click presses the button), moHead (the chosen library's description), btnOpen (caption set by
