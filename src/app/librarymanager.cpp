@@ -57,6 +57,12 @@ bool IsRegularFile(const fs::path &path)
     return fs::is_regular_file(fs::symlink_status(path, error));
 }
 
+bool IsFileOrLink(const std::string &path)
+{
+    const fs::path found = ResolveCase(path);
+    return IsRegularFile(found) || IsLink(found);
+}
+
 bool IsFolder(const fs::path &path)
 {
     std::error_code error;
@@ -181,8 +187,7 @@ int NextFreeFileNo(const std::string &appPath, const std::string &library, TInde
     int candidate = index.LastFileNo() + 1;
     // A number whose entry or file exists already would overwrite another movement.
     while (candidate <= MaxFileNo &&
-           (index.FindEntry(candidate) ||
-            fs::exists(fs::symlink_status(ResolveCase(MovementFilePath(appPath, library, candidate))))))
+           (index.FindEntry(candidate) || IsFileOrLink(MovementFilePath(appPath, library, candidate))))
         ++candidate;
     if (candidate > MaxFileNo)
         throw ERangeError("The library " + library + " is full: movement numbers end at " + std::to_string(MaxFileNo));
