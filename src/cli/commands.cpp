@@ -19,6 +19,7 @@ const std::vector<CommandInfo> &Commands()
         {"copy", "Copy movements from one library into another under its next numbers.", RunCopy},
         {"delete", "Delete movements of a library.", RunDeleteMovements},
         {"save-in", "File a movement in a library of your own under its next number.", RunSaveIn},
+        {"teams", "Compute a multiple teams draw: opponents and board sets of every round.", RunTeams},
     };
     return commands;
 }

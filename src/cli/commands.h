@@ -17,5 +17,6 @@ int RunLibrary(const QStringList &arguments, Streams streams);
 int RunCopy(const QStringList &arguments, Streams streams);
 int RunDeleteMovements(const QStringList &arguments, Streams streams);
 int RunSaveIn(const QStringList &arguments, Streams streams);
+int RunTeams(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli
