@@ -35,10 +35,8 @@ constexpr const char *kNoBalanceFound = "No balance was found";
 constexpr const char *kInvalidQuality = "Invalid value. Must be like 98.50, 100 = perfect";
 constexpr const char *kPairsOnly = "Only a pairs movement can be balanced";
 
-// Settings of section "Profile".
-constexpr const char *kThreadsSetting = "Threads";
+// Defaults of the "Threads" and "Quality" settings.
 constexpr int kDefaultThreads = 1023;
-constexpr const char *kQualitySetting = "Quality";
 constexpr const char *kDefaultQuality = "98.5";
 
 // Steps the window lets pass between two refreshes of the random type.

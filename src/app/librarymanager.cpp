@@ -6,6 +6,7 @@
 #include "store/indexfile.h"
 #include "store/movementfile.h"
 #include "store/paths.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
 #include "store/textfile.h"
 
@@ -30,12 +31,6 @@ constexpr std::array<const char *, 22> kReservedNames = {
     "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
     "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
 };
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
-}
 
 bool IsReservedName(std::string_view name)
 {
@@ -245,9 +240,9 @@ void TLibraryManager::DeleteLibrary(const std::string &library, TSettings &setti
         throw ELibraryError("There is no library " + library);
     if (SameName(existing, kDefaultLibrary))
         throw ELibraryError("The library " + existing + " cannot be deleted: the program needs it to start");
-    settings.DeleteKey(kProfileSection, "Mnu" + existing);
+    settings.DeleteKey(kProfileSection, keys::RecentLastKey(existing));
     for (int position = 1; position <= kRecentMovementCount; ++position)
-        settings.DeleteKey(kProfileSection, "Mnu" + existing + std::to_string(position));
+        settings.DeleteKey(kProfileSection, keys::RecentEntryKey(existing, position));
 
     const fs::path folder = LibraryFolder(m_appPath, existing);
     if (IsLink(folder)) {

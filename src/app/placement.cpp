@@ -1,5 +1,6 @@
 #include "app/placement.h"
 
+#include "store/settingkeys.h"
 #include "store/settings.h"
 
 #include <algorithm>
@@ -33,13 +34,13 @@ QRect RestoredPlacement(const TSettings &settings, const std::string &windowName
                         const QSize &screen)
 {
     QRect placed = designed;
-    if (const int width = settings.ReadInteger(kProfileSection, windowName + "wd", 0); width != 0)
+    if (const int width = settings.ReadInteger(kProfileSection, windowName + keys::kDialogWidthSuffix, 0); width != 0)
         placed.setWidth(NoLarger(width, screen.width()));
-    if (const int height = settings.ReadInteger(kProfileSection, windowName + "ht", 0); height != 0)
+    if (const int height = settings.ReadInteger(kProfileSection, windowName + keys::kDialogHeightSuffix, 0); height != 0)
         placed.setHeight(NoLarger(height, screen.height()));
-    if (const int left = settings.ReadInteger(kProfileSection, windowName + "lf", 0); left != 0)
+    if (const int left = settings.ReadInteger(kProfileSection, windowName + keys::kDialogLeftSuffix, 0); left != 0)
         placed.moveLeft(OnScreen(left, screen.width()));
-    if (const int top = settings.ReadInteger(kProfileSection, windowName + "tp", 0); top != 0)
+    if (const int top = settings.ReadInteger(kProfileSection, windowName + keys::kDialogTopSuffix, 0); top != 0)
         placed.moveTop(OnScreen(top, screen.height()));
     return placed;
 }
@@ -49,7 +50,7 @@ void SavePlacement(TSettings &settings, const std::string &windowName, const QRe
     if (!normalState)
         return;
     const std::pair<const char *, int> values[] = {
-        {"wd", geometry.width()}, {"ht", geometry.height()}, {"lf", geometry.left()}, {"tp", geometry.top()}};
+        {keys::kDialogWidthSuffix, geometry.width()}, {keys::kDialogHeightSuffix, geometry.height()}, {keys::kDialogLeftSuffix, geometry.left()}, {keys::kDialogTopSuffix, geometry.top()}};
     for (const auto &[suffix, value] : values) {
         if (value > 0)
             settings.WriteInteger(kProfileSection, windowName + suffix, value);
@@ -58,19 +59,19 @@ void SavePlacement(TSettings &settings, const std::string &windowName, const QRe
 
 QRect MainWindowPlacement(const TSettings &settings, const QSize &screen)
 {
-    const int width = NoLarger(settings.ReadInteger(kProfileSection, "Width", 626), screen.width());
-    const int height = NoLarger(settings.ReadInteger(kProfileSection, "Height", 615), screen.height());
-    const int left = OnScreen(settings.ReadInteger(kProfileSection, "Left", 285), screen.width());
-    const int top = OnScreen(settings.ReadInteger(kProfileSection, "Top", 45), screen.height());
+    const int width = NoLarger(settings.ReadInteger(kProfileSection, keys::kWidth, 626), screen.width());
+    const int height = NoLarger(settings.ReadInteger(kProfileSection, keys::kHeight, 615), screen.height());
+    const int left = OnScreen(settings.ReadInteger(kProfileSection, keys::kLeft, 285), screen.width());
+    const int top = OnScreen(settings.ReadInteger(kProfileSection, keys::kTop, 45), screen.height());
     return QRect(left, top, width, height);
 }
 
 void SaveMainWindowPlacement(TSettings &settings, const QRect &geometry)
 {
-    settings.WriteInteger(kProfileSection, "Top", geometry.top());
-    settings.WriteInteger(kProfileSection, "Left", geometry.left());
-    settings.WriteInteger(kProfileSection, "Height", geometry.height());
-    settings.WriteInteger(kProfileSection, "Width", geometry.width());
+    settings.WriteInteger(kProfileSection, keys::kTop, geometry.top());
+    settings.WriteInteger(kProfileSection, keys::kLeft, geometry.left());
+    settings.WriteInteger(kProfileSection, keys::kHeight, geometry.height());
+    settings.WriteInteger(kProfileSection, keys::kWidth, geometry.width());
 }
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "store/commatext.h"
 #include "store/movementfile.h"
 #include "store/paths.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
 
 #include <QString>
@@ -14,34 +15,19 @@ namespace tavrin {
 
 namespace {
 
-std::string LastKey(const std::string &library)
-{
-    return "Mnu" + library;
-}
-
-std::string EntryKey(const std::string &library, int position)
-{
-    return "Mnu" + library + std::to_string(position);
-}
-
-bool SameFileName(const std::string &a, const std::string &b)
-{
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 void WriteEntries(TSettings &settings, const std::string &library, std::vector<std::string> entries)
 {
     entries.resize(kRecentMovementCount);
     const std::vector<std::string> stored = RecentEntries(settings, library);
     for (int position = 1; position <= kRecentMovementCount; ++position) {
         if (stored[position - 1] != entries[position - 1])
-            settings.WriteString(kProfileSection, EntryKey(library, position), entries[position - 1]);
+            settings.WriteString(kProfileSection, keys::RecentEntryKey(library, position), entries[position - 1]);
     }
 }
 
 std::vector<std::string> Without(std::vector<std::string> entries, const std::string &shortName)
 {
-    std::erase_if(entries, [&](const std::string &entry) { return entry.empty() || SameFileName(entry, shortName); });
+    std::erase_if(entries, [&](const std::string &entry) { return entry.empty() || SameName(entry, shortName); });
     return entries;
 }
 
@@ -51,13 +37,13 @@ std::vector<std::string> RecentEntries(const TSettings &settings, const std::str
 {
     std::vector<std::string> entries;
     for (int position = 1; position <= kRecentMovementCount; ++position)
-        entries.push_back(settings.ReadString(kProfileSection, EntryKey(library, position), std::string()));
+        entries.push_back(settings.ReadString(kProfileSection, keys::RecentEntryKey(library, position), std::string()));
     return entries;
 }
 
 void RememberMovement(TSettings &settings, const std::string &library, const std::string &shortName)
 {
-    settings.WriteString(kProfileSection, LastKey(library), shortName);
+    settings.WriteString(kProfileSection, keys::RecentLastKey(library), shortName);
     if (shortName.empty())
         return;
     std::vector<std::string> entries = Without(RecentEntries(settings, library), shortName);

@@ -7,11 +7,12 @@
 #include "browser/libraryfunctions.h"
 #include "browser/librarylist.h"
 #include "store/commatext.h"
+#include "store/datafolder.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/referencedata.h"
+#include "store/settingkeys.h"
 
-#include <QStandardPaths>
 #include <QString>
 
 #include <filesystem>
@@ -22,13 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kAppPathSetting = "AppPath";
-constexpr const char *kFirstTimeSetting = "Firsttime";
-constexpr const char *kAllowSavesSetting = "AllowSaves";
-constexpr const char *kAutomaticSaveSetting = "Automaticsave";
-constexpr const char *kLibrarySetting = "library";
-constexpr const char *kRememberMovementSetting = "Remembermovement";
-constexpr const char *kAppDataFolderName = "Qor_Movements";
 
 bool IsFolder(const std::string &path)
 {
@@ -40,11 +34,6 @@ bool IsFile(const std::string &path)
 {
     std::error_code error;
     return !path.empty() && fs::is_regular_file(path, error);
-}
-
-bool SameName(const std::string &a, const std::string &b)
-{
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
 std::string ExistingFolderQuestion(const std::string &appPath)
@@ -62,6 +51,11 @@ std::string CreateFolderQuestion(const std::string &appPath)
            + appPath + "\r\n" + "Do you want to use this folder name?";
 }
 
+const char *FinderMovementTypeKey(std::uint8_t movementClass)
+{
+    return movementClass == mcPairs ? keys::kPairsMovementType : keys::kIndividualsMovementType;
+}
+
 } // namespace
 
 TWorkbenchPaths TWorkbenchPaths::ForThisUser()
@@ -69,9 +63,7 @@ TWorkbenchPaths TWorkbenchPaths::ForThisUser()
     TWorkbenchPaths paths;
     paths.installPath = tavrin::InstallPath();
     paths.settingsFile = TSettings::UserSettingsFile();
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!data.isEmpty())
-        paths.defaultAppPath = JoinPath(data.toStdString(), kAppDataFolderName);
+    paths.defaultAppPath = DefaultAppPath();
     return paths;
 }
 
@@ -104,19 +96,19 @@ bool TWorkbench::ReadPaths()
         Report(kNoDataFolderMessage);
         fallback = JoinPath("/", kAppDataFolderName);
     }
-    m_appPath = m_settings.ReadString(kProfileSection, kAppPathSetting, fallback);
+    m_appPath = ResolveAppPath(std::nullopt, m_settings, fallback);
     if (m_installPath.empty() || m_appPath.empty()) {
         Report(kNotInstalledMessage);
         return false;
     }
     SetLibraryDataFolder(m_appPath);
-    m_automaticSave = m_settings.ReadBool(kProfileSection, kAutomaticSaveSetting, false);
+    m_automaticSave = m_settings.ReadBool(kProfileSection, keys::kAutomaticSave, false);
     return true;
 }
 
 bool TWorkbench::IsFirstRun() const
 {
-    return m_settings.ReadBool(kProfileSection, kFirstTimeSetting, true) || !IsFolder(m_appPath);
+    return m_settings.ReadBool(kProfileSection, keys::kFirstTime, true) || !IsFolder(m_appPath);
 }
 
 void TWorkbench::ChooseNewFolder(bool explain)
@@ -158,19 +150,15 @@ bool TWorkbench::RunFirstRun()
         Report(text);
     }
     SetLibraryDataFolder(m_appPath);
-    try {
-        m_settings.WriteString(kProfileSection, kAppPathSetting, m_appPath);
-        m_settings.WriteBool(kProfileSection, kFirstTimeSetting, false);
-    } catch (const std::exception &error) {
-        Report(error.what());
-        return false;
-    }
-    return true;
+    return Reported([&] {
+        m_settings.WriteString(kProfileSection, keys::kAppPath, m_appPath);
+        m_settings.WriteBool(kProfileSection, keys::kFirstTime, false);
+    });
 }
 
 void TWorkbench::Prepare()
 {
-    m_class = m_settings.ReadInteger(kProfileSection, "MvtClass", 0) != 0 ? mcIndividuals : mcPairs;
+    m_class = m_settings.ReadInteger(kProfileSection, keys::kMovementClass, 0) != 0 ? mcIndividuals : mcPairs;
     m_movement.reset();
     LoadMovements();
     m_initialised = true;
@@ -178,7 +166,7 @@ void TWorkbench::Prepare()
 
 std::optional<std::string> TWorkbench::StartLibrary(const std::vector<std::string> &libraries) const
 {
-    const std::string remembered = m_settings.ReadString(kProfileSection, kLibrarySetting, kDefaultLibrary);
+    const std::string remembered = m_settings.ReadString(kProfileSection, keys::kLibrary, kDefaultLibrary);
     for (const std::string &wanted : {remembered, std::string(kDefaultLibrary)}) {
         for (const std::string &library : libraries) {
             if (SameName(library, wanted))
@@ -192,20 +180,18 @@ void TWorkbench::Finish(const std::optional<QRect> &mainWindow)
 {
     if (!m_initialised || m_installPath.empty() || m_appPath.empty())
         return;
-    try {
+    Reported([&] {
         if (mainWindow)
             SaveMainWindowPlacement(m_settings, *mainWindow);
-        m_settings.WriteBool(kProfileSection, kAutomaticSaveSetting, m_automaticSave);
-        m_settings.WriteBool(kProfileSection, "Switchhalfboards", false);
-    } catch (const std::exception &error) {
-        Report(error.what());
-    }
+        m_settings.WriteBool(kProfileSection, keys::kAutomaticSave, m_automaticSave);
+        m_settings.WriteBool(kProfileSection, keys::kSwitchHalfBoards, false);
+    });
     CloseIndex();
 }
 
 std::optional<QRect> TWorkbench::MainWindowGeometry(const QSize &screen) const
 {
-    if (m_settings.ReadBool(kProfileSection, kFirstTimeSetting, true))
+    if (m_settings.ReadBool(kProfileSection, keys::kFirstTime, true))
         return std::nullopt;
     return MainWindowPlacement(m_settings, screen);
 }
@@ -222,12 +208,10 @@ bool TWorkbench::ChangeLibrary(const std::string &library)
     if (!CloseMovement())
         return false;
     SetLibrary(library);
-    try {
-        m_settings.WriteInteger(kProfileSection, "Pmtype", 0);
-        m_settings.WriteInteger(kProfileSection, "Imtype", 0);
-    } catch (const std::exception &error) {
-        Report(error.what());
-    }
+    Reported([&] {
+        m_settings.WriteInteger(kProfileSection, keys::kPairsMovementType, 0);
+        m_settings.WriteInteger(kProfileSection, keys::kIndividualsMovementType, 0);
+    });
     const std::string last = RecentEntries(m_settings, m_library).front();
     if (!IsPlainName(last) || !IsFolder(LibraryFolder(m_appPath, m_library)))
         return true;
@@ -246,23 +230,16 @@ void TWorkbench::SetLibrary(const std::string &library)
     if (isLibrary(chosen))
         chosen = fs::path(LibraryFolder(m_appPath, chosen)).filename().string();
     m_library = chosen;
-    m_allowSaves = m_settings.ReadBool(kProfileSection, kAllowSavesSetting, false);
-    try {
-        m_settings.WriteString(kProfileSection, kLibrarySetting, m_library);
-    } catch (const std::exception &error) {
-        Report(error.what());
-    }
+    m_allowSaves = m_settings.ReadBool(kProfileSection, keys::kAllowSaves, false);
+    Reported([&] { m_settings.WriteString(kProfileSection, keys::kLibrary, m_library); });
 
     CloseIndex();
     if (isLibrary(m_library)) {
         const std::string indexPath = IndexFilePath(m_appPath, m_library);
-        try {
-            m_index = IsFile(indexPath) ? TIndexFile::Create(indexPath) : TIndexFile::CreateNew(indexPath);
-        } catch (const std::exception &error) {
-            // The index is left as it is on disk, so that nothing written later can replace it.
-            Report("The index of library " + m_library + " cannot be read; nothing can be saved in it.\n"
-                   + error.what());
-        }
+        // The index is left as it is on disk when it cannot be read, so that nothing written later
+        // can replace it.
+        Reported([&] { m_index = IsFile(indexPath) ? TIndexFile::Create(indexPath) : TIndexFile::CreateNew(indexPath); },
+                 "The index of library " + m_library + " cannot be read; nothing can be saved in it.");
     }
     m_currentFileNo = m_index ? m_index->LastFileNo() : 0;
 }
@@ -271,11 +248,7 @@ void TWorkbench::CloseIndex()
 {
     if (!m_index)
         return;
-    try {
-        m_index->Close();
-    } catch (const std::exception &error) {
-        Report(error.what());
-    }
+    Reported([&] { m_index->Close(); });
     m_index.reset();
 }
 
@@ -322,19 +295,13 @@ bool TWorkbench::OpenMovement(const std::string &path)
     if (!CloseMovement())
         return false;
     std::unique_ptr<TMovementFile> file;
-    try {
-        file = TMovementFile::Create(path);
-    } catch (const std::exception &error) {
-        Report(std::string(kOpenFailedMessage) + "\n" + error.what());
+    if (!Reported([&] { file = TMovementFile::Create(path); }, kOpenFailedMessage))
         return false;
-    }
     AdoptMovement(std::move(file));
-    try {
-        m_settings.WriteString(kProfileSection, "filepath", fs::path(path).parent_path().string());
+    Reported([&] {
+        m_settings.WriteString(kProfileSection, keys::kFilePath, fs::path(path).parent_path().string());
         RememberMovement(m_settings, m_library, m_movement->GetShortName());
-    } catch (const std::exception &error) {
-        Report(error.what());
-    }
+    });
     return true;
 }
 
@@ -351,22 +318,20 @@ bool TWorkbench::OpenPicked(const std::string &library, int fileNo)
         return false;
     if (!OpenMovement(MovementFilePath(m_appPath, m_library, fileNo)))
         return false;
-    if (m_settings.ReadBool(kProfileSection, kRememberMovementSetting, true)) {
-        try {
-            m_settings.WriteInteger(kProfileSection, m_class == mcPairs ? "Pmtype" : "Imtype",
+    if (m_settings.ReadBool(kProfileSection, keys::kRememberMovement, true)) {
+        Reported([&] {
+            m_settings.WriteInteger(kProfileSection, FinderMovementTypeKey(m_class),
                                     m_movement->GetHeader()->MovementType);
-        } catch (const std::exception &error) {
-            Report(error.what());
-        }
+        });
     }
     return true;
 }
 
 int TWorkbench::FinderMovementType() const
 {
-    if (!m_settings.ReadBool(kProfileSection, kRememberMovementSetting, true))
+    if (!m_settings.ReadBool(kProfileSection, keys::kRememberMovement, true))
         return 0;
-    return m_settings.ReadInteger(kProfileSection, m_class == mcPairs ? "Pmtype" : "Imtype", 0);
+    return m_settings.ReadInteger(kProfileSection, FinderMovementTypeKey(m_class), 0);
 }
 
 void TWorkbench::AdoptMovement(std::unique_ptr<TMovementFile> movement)
@@ -380,7 +345,7 @@ void TWorkbench::AdoptMovement(std::unique_ptr<TMovementFile> movement)
 
 bool TWorkbench::AllowSaves() const
 {
-    return m_allowSaves || m_settings.ReadBool(kProfileSection, kAllowSavesSetting, false);
+    return m_allowSaves || m_settings.ReadBool(kProfileSection, keys::kAllowSaves, false);
 }
 
 bool TWorkbench::Save()
@@ -389,7 +354,7 @@ bool TWorkbench::Save()
         return false;
     if (!AllowSaves())
         return m_host.SaveInOther();
-    try {
+    return Reported([&] {
         if (!m_index)
             throw EInOutError("The library " + m_library + " has no index; nothing can be saved in it");
         // A file name without a movement number cannot have an index entry of its own.
@@ -397,11 +362,7 @@ bool TWorkbench::Save()
             SaveInPlace();
         else
             SaveUnderNewNumber();
-    } catch (const std::exception &error) {
-        Report(error.what());
-        return false;
-    }
-    return true;
+    });
 }
 
 void TWorkbench::SaveInPlace()
@@ -539,11 +500,7 @@ bool TWorkbench::OpenRecent(int fileNo)
     if (IsFile(path))
         return OpenMovement(path);
     Report(kMovementNotFoundMessage);
-    try {
-        ForgetMovement(m_settings, m_library, MovementFileName(fileNo));
-    } catch (const std::exception &error) {
-        Report(error.what());
-    }
+    Reported([&] { ForgetMovement(m_settings, m_library, MovementFileName(fileNo)); });
     return false;
 }
 

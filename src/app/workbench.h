@@ -229,6 +229,10 @@ private:
     void ChooseNewFolder(bool explain);
     bool AllowSaves() const;
     void Report(const std::string &text);
+    // Runs `step`; an error it throws is told to the user, after `context` and a line break
+    // when there is one. False then.
+    template <typename Step>
+    bool Reported(Step &&step, const std::string &context = std::string());
 
     TWorkbenchPaths m_paths;
     TWorkbenchHost &m_host;
@@ -244,5 +248,17 @@ private:
     int m_currentFileNo = 0;
     std::unique_ptr<TMovementFile> m_movement;
 };
+
+template <typename Step>
+bool TWorkbench::Reported(Step &&step, const std::string &context)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &error) {
+        Report(context.empty() ? std::string(error.what()) : context + "\n" + error.what());
+        return false;
+    }
+}
 
 } // namespace tavrin

@@ -16,15 +16,7 @@ bool TWorkbench::ReleaseLibrary()
 {
     if (!CloseMovement())
         return false;
-    if (m_index && m_index->Modified()) {
-        try {
-            m_index->Save();
-        } catch (const std::exception &error) {
-            Report(error.what());
-            return false;
-        }
-    }
-    return true;
+    return !m_index || !m_index->Modified() || Reported([&] { m_index->Save(); });
 }
 
 void TWorkbench::ReloadLibrary()
@@ -44,11 +36,7 @@ std::vector<int> TWorkbench::CopyMovementsFrom(const std::string &source, const 
     if (!CloseMovement())
         return {};
     std::vector<int> copied;
-    try {
-        copied = LibraryManager().CopyMovements(source, numbers, m_library, *m_index);
-    } catch (const std::exception &error) {
-        Report(error.what());
-    }
+    Reported([&] { copied = LibraryManager().CopyMovements(source, numbers, m_library, *m_index); });
     if (!copied.empty())
         m_currentFileNo = copied.back();
     if (!openName.empty() && IsPlainName(openName))
@@ -63,12 +51,8 @@ bool TWorkbench::DeleteMovements(const std::vector<int> &numbers)
         return false;
     }
     std::vector<int> failed;
-    try {
-        failed = LibraryManager().DeleteMovements(m_library, *m_index, numbers);
-    } catch (const std::exception &error) {
-        Report(error.what());
+    if (!Reported([&] { failed = LibraryManager().DeleteMovements(m_library, *m_index, numbers); }))
         return false;
-    }
     for (std::size_t i = 0; i < failed.size(); ++i)
         Report(kUnableToDeleteFileMessage);
     return true;
@@ -86,11 +70,10 @@ bool TWorkbench::SaveInLibrary(const std::string &library)
         return false;
     }
     std::string path;
-    try {
-        m_currentFileNo = LibraryManager().SaveMovementIn(m_library, *m_index, *m_movement);
-        path = m_movement->FileName();
-    } catch (const std::exception &error) {
-        Report(error.what());
+    if (!Reported([&] {
+            m_currentFileNo = LibraryManager().SaveMovementIn(m_library, *m_index, *m_movement);
+            path = m_movement->FileName();
+        })) {
         SetLibrary(previous);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "browser/functionboundary.h"
 #include "browser/librarylist.h"
+#include "store/datafolder.h"
 #include "store/encoding.h"
 #include "store/indexfile.h"
 #include "store/movementfile.h"
@@ -28,8 +29,6 @@ using namespace boundary;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char *kAppPathSetting = "AppPath";
 
 struct LibrarySearch {
     std::vector<std::string> names;
@@ -145,9 +144,8 @@ void SetLibraryDataFolder(const std::string &folder)
 
 std::string LibraryDataFolder()
 {
-    if (!State().dataFolder.empty())
-        return State().dataFolder;
-    return TSettings().ReadString(kProfileSection, kAppPathSetting, std::string());
+    const std::string &given = State().dataFolder;
+    return ResolveAppPath(given.empty() ? std::nullopt : std::optional(given), TSettings(), std::string());
 }
 
 int GetFirstLib(char *name)

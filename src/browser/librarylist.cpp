@@ -67,10 +67,8 @@ std::vector<std::string> ReadLibraryDescription(const std::string &appPath, cons
 
 bool IsReferenceLibrary(const std::string &library)
 {
-    const QString name = QString::fromStdString(library);
-    return std::any_of(kReferenceLibraries.begin(), kReferenceLibraries.end(), [&](const char *reference) {
-        return name.compare(QLatin1String(reference), Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(kReferenceLibraries.begin(), kReferenceLibraries.end(),
+                       [&](const char *reference) { return SameName(library, reference); });
 }
 
 } // namespace tavrin

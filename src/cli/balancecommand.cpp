@@ -6,6 +6,7 @@
 #include "analysis/balancesearch.h"
 #include "analysis/figures.h"
 #include "store/movementfile.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
 
 #include <QJsonArray>
@@ -361,9 +362,9 @@ std::optional<int> CompleteOptions(const CommandLine &command, Streams streams, 
         return std::nullopt;
     const TSettings settings;
     if (readThreads)
-        options.Threads = std::max(settings.ReadInteger(kProfileSection, kThreadsSetting, kDefaultThreads), 0);
+        options.Threads = std::max(settings.ReadInteger(kProfileSection, keys::kThreads, kDefaultThreads), 0);
     if (readQuality
-        && !ParseQualityLevel(settings.ReadString(kProfileSection, kQualitySetting, kDefaultQuality),
+        && !ParseQualityLevel(settings.ReadString(kProfileSection, keys::kQuality, kDefaultQuality),
                               options.QualityLevel)) {
         throw EBalanceException(kInvalidQuality);
     }

@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "store/datafolder.h"
 #include "store/encoding.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -46,9 +47,10 @@ std::optional<int> CommandLine::parse(const QStringList &arguments, Streams stre
 
 std::string CommandLine::appPath() const
 {
+    std::optional<std::string> given;
     if (m_parser.isSet(QStringLiteral("data")))
-        return m_parser.value(QStringLiteral("data")).toStdString();
-    return TSettings().ReadString(kProfileSection, "AppPath", DefaultAppPath());
+        given = m_parser.value(QStringLiteral("data")).toStdString();
+    return ResolveAppPath(given, TSettings(), DefaultAppPath());
 }
 
 int CommandLine::usageError(Streams streams, const std::string &reason) const

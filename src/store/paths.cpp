@@ -3,7 +3,6 @@
 #include "store/errors.h"
 #include "store/settings.h"
 
-#include <QStandardPaths>
 #include <QString>
 
 #include <cstdio>
@@ -16,18 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SameNameIgnoringCase(const std::string &a, const std::string &b)
-{
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
-}
-
 // The entry of `folder` whose name equals `name` without regard to case, or empty.
 std::string FindEntryIgnoringCase(const fs::path &folder, const std::string &name)
 {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string candidate = it->path().filename().string();
-        if (SameNameIgnoringCase(candidate, name))
+        if (SameName(candidate, name))
             return candidate;
     }
     return {};
@@ -51,6 +45,12 @@ std::string ModuleFolder()
 }
 
 } // namespace
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+}
 
 std::string ResolveCase(const std::string &path)
 {
@@ -129,12 +129,6 @@ std::string LibraryDescriptionPath(const std::string &appPath, const std::string
 std::string MovementFilePath(const std::string &appPath, const std::string &library, int fileNo)
 {
     return ResolveCase(JoinPath(LibraryFolder(appPath, library), MovementFileName(fileNo)));
-}
-
-std::string DefaultAppPath()
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return JoinPath(data.toStdString(), "Qor_Movements");
 }
 
 std::string InstallPath()

@@ -15,6 +15,10 @@ constexpr const char *kIndexFileName = "Index.idx";
 constexpr const char *kLibraryDescriptionFileName = "head.txt";
 constexpr const char *kDefaultLibrary = "Standard";
 
+// True when the two names are equal without regard to case: the one comparison of library,
+// file and setting names.
+bool SameName(std::string_view a, std::string_view b);
+
 // `path` with each existing component in its spelling on disk (matched without regard to
 // case) and the remaining components as given.
 std::string ResolveCase(const std::string &path);
@@ -36,8 +40,6 @@ std::string IndexFilePath(const std::string &appPath, const std::string &library
 std::string LibraryDescriptionPath(const std::string &appPath, const std::string &library);
 std::string MovementFilePath(const std::string &appPath, const std::string &library, int fileNo);
 
-// The user's data folder + "/Qor_Movements": the data folder when none is stored.
-std::string DefaultAppPath();
 // The machine-wide "Path" when set; otherwise the share/tavrin folder of the installation or
 // build tree that holds this program or library.
 std::string InstallPath();

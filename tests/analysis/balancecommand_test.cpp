@@ -3,6 +3,7 @@
 #include "balancemovements.h"
 #include "testsupport.h"
 
+#include "store/settingkeys.h"
 #include "store/settings.h"
 
 #include <QJsonArray>
@@ -245,13 +246,13 @@ TEST(BalanceCommand, ThreadsAndQualityComeFromTheSettings)
 {
     ScratchSettings settings;
     TSettings store(TSettings::UserSettingsFile());
-    store.WriteInteger(kProfileSection, kThreadsSetting, 0);
-    store.WriteString(kProfileSection, kQualitySetting, "99.9");
+    store.WriteInteger(kProfileSection, keys::kThreads, 0);
+    store.WriteString(kProfileSection, keys::kQuality, "99.9");
     const CommandResult result = Balance(AnalysisFixture("mitchell7.mvt"), {"--type", "tables", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(JsonOf(result).value("workers").toInt(), 1);
 
-    store.WriteString(kProfileSection, kQualitySetting, "fine");
+    store.WriteString(kProfileSection, keys::kQuality, "fine");
     auto movement = BarometerRound({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16},
                                     {17, 18}, {19, 20}});
     ScratchFolder scratch;

@@ -10,6 +10,8 @@
 #include "gui/widgets.h"
 #include "store/encoding.h"
 #include "store/errors.h"
+#include "store/paths.h"
+#include "store/settingkeys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -366,7 +368,7 @@ void TfrmOpenMvt::ReadTicks()
 
 int TfrmOpenMvt::GridWidth() const
 {
-    return std::max(m_settings.ReadInteger(kProfileSection, "WOpenMvt", kDefaultGridWidth), kMinGridWidth);
+    return std::max(m_settings.ReadInteger(kProfileSection, keys::kFinderGridWidth, kDefaultGridWidth), kMinGridWidth);
 }
 
 void TfrmOpenMvt::WriteTicks()
@@ -387,8 +389,8 @@ void TfrmOpenMvt::WriteTicks()
     for (const auto &[action, setting] : remembered)
         m_settings.WriteBool(kProfileSection, setting, action->isChecked());
     if (m_remLibrary->isChecked() && !FinderParameters().Library.empty())
-        m_settings.WriteString(kProfileSection, "LibName", FinderParameters().Library);
-    m_settings.WriteInteger(kProfileSection, "WOpenMvt", m_grid->width());
+        m_settings.WriteString(kProfileSection, keys::kFinderLibrary, FinderParameters().Library);
+    m_settings.WriteInteger(kProfileSection, keys::kFinderGridWidth, m_grid->width());
 }
 
 void TfrmOpenMvt::SetMultiSelect(bool multiple)
@@ -441,7 +443,7 @@ void TfrmOpenMvt::FormShow()
     if (m_open->text() != QLatin1String(kOpenCaption))
         m_allLibs->hide();
     else if (m_remSearchAll->isChecked())
-        m_allLibs->setChecked(m_settings.ReadBool(kProfileSection, "AllIdx", false));
+        m_allLibs->setChecked(m_settings.ReadBool(kProfileSection, keys::kFinderAllLibraries, false));
     ShowClass();
     ShowRemembered();
     m_selectAll->setVisible(m_grid->selectionMode() == QAbstractItemView::ExtendedSelection);
@@ -459,7 +461,7 @@ void TfrmOpenMvt::ShowLibrary()
         m_remLibrary->setVisible(false);
         library = parameters.Library;
     } else if (m_remLibrary->isChecked()) {
-        library = m_settings.ReadString(kProfileSection, "LibName", kDefaultLibName);
+        library = m_settings.ReadString(kProfileSection, keys::kFinderLibrary, kDefaultLibName);
     }
     SelectLibraryNamed(library);
 }
@@ -485,7 +487,7 @@ void TfrmOpenMvt::ShowClass()
         m_classGroup->setEnabled(false);
     } else {
         if (m_remClass->isChecked())
-            movementClass = Clamped(m_settings.ReadInteger(kProfileSection, "ClassIdx", mcPairs), mcPairs, mcIndividuals);
+            movementClass = Clamped(m_settings.ReadInteger(kProfileSection, keys::kFinderClass, mcPairs), mcPairs, mcIndividuals);
         else
             movementClass = parameters.Class == 4 ? mcIndividuals : mcPairs;
         m_classGroup->setEnabled(true);
@@ -500,16 +502,16 @@ void TfrmOpenMvt::ShowRemembered()
 {
     const TFinderParameters &parameters = FinderParameters();
     if (m_remReference->isChecked()) {
-        const int reference = m_settings.ReadInteger(kProfileSection, "RefIdx", 0);
+        const int reference = m_settings.ReadInteger(kProfileSection, keys::kFinderReference, 0);
         if (reference >= 0 && reference < m_reference->count())
             m_reference->setCurrentIndex(reference);
     }
     if (m_remBalance->isChecked())
-        SetBalanceIndex(Clamped(m_settings.ReadInteger(kProfileSection, "BalIdx", mbAny), 0, mbAny));
+        SetBalanceIndex(Clamped(m_settings.ReadInteger(kProfileSection, keys::kFinderBalance, mbAny), 0, mbAny));
     // The caller's own counts win over the remembered ones.
     if (m_remSelect->isChecked() && parameters.Players == 0 && parameters.Rounds == 0
-        && m_settings.ValueExists(kProfileSection, "SelIdx")) {
-        (m_settings.ReadInteger(kProfileSection, "SelIdx", 0) == 1 ? m_rbPlayers : m_rbTables)->setChecked(true);
+        && m_settings.ValueExists(kProfileSection, keys::kFinderSelection)) {
+        (m_settings.ReadInteger(kProfileSection, keys::kFinderSelection, 0) == 1 ? m_rbPlayers : m_rbTables)->setChecked(true);
         m_tables->setValue(m_settings.ReadInteger(kProfileSection, "nfTables", 0));
         m_rounds->setValue(m_settings.ReadInteger(kProfileSection, "nfRounds", 0));
     }
@@ -632,10 +634,8 @@ bool TfrmOpenMvt::SearchAll() const
 
 void TfrmOpenMvt::SelectLibraryNamed(const std::string &name)
 {
-    const QString wanted = QString::fromStdString(name);
-    const auto found = std::find_if(m_libList.begin(), m_libList.end(), [&](const std::string &library) {
-        return QString::fromStdString(library).compare(wanted, Qt::CaseInsensitive) == 0;
-    });
+    const auto found = std::find_if(m_libList.begin(), m_libList.end(),
+                                    [&](const std::string &library) { return SameName(library, name); });
     if (found != m_libList.end())
         m_libraryPosition = static_cast<int>(found - m_libList.begin());
     else
@@ -718,7 +718,7 @@ void TfrmOpenMvt::SetColWidths()
     header->setStretchLastSection(false);
     for (int c = 0; c < static_cast<int>(m_columnTags.size()); ++c) {
         const int tag = m_columnTags[c];
-        const std::string setting = "ColWidth" + std::to_string(std::max(tag, 0));
+        const std::string setting = keys::FinderColumnWidthKey(std::max(tag, 0));
         m_grid->resizeColumnToContents(c);
         const int content = std::min(m_grid->columnWidth(c) + kCellPadding, kMaxContentWidth);
         // A stored width may widen a column but never clip what it shows now.
@@ -748,31 +748,31 @@ void TfrmOpenMvt::SaveColWidths()
     for (int c = 0; c < static_cast<int>(m_columnTags.size()) && c < m_grid->columnCount(); ++c) {
         const int tag = m_columnTags[c];
         if (tag >= 0)
-            m_settings.WriteInteger(kProfileSection, "ColWidth" + std::to_string(tag), m_grid->columnWidth(c));
+            m_settings.WriteInteger(kProfileSection, keys::FinderColumnWidthKey(tag), m_grid->columnWidth(c));
     }
 }
 
 void TfrmOpenMvt::RememberChoices()
 {
     if (m_remReference->isChecked())
-        m_settings.WriteInteger(kProfileSection, "RefIdx", m_reference->currentIndex());
+        m_settings.WriteInteger(kProfileSection, keys::kFinderReference, m_reference->currentIndex());
     if (m_remBalance->isChecked())
-        m_settings.WriteInteger(kProfileSection, "BalIdx", BalanceIndex());
+        m_settings.WriteInteger(kProfileSection, keys::kFinderBalance, BalanceIndex());
     // A finder whose box is hidden (copying, deleting) leaves the open finder's choice alone.
     if (m_remSearchAll->isChecked() && !m_allLibs->isHidden())
-        m_settings.WriteBool(kProfileSection, "AllIdx", m_allLibs->isChecked());
+        m_settings.WriteBool(kProfileSection, keys::kFinderAllLibraries, m_allLibs->isChecked());
     // A class the caller fixed was not the user's choice.
     if (m_remClass->isChecked() && m_classGroup->isEnabled())
-        m_settings.WriteInteger(kProfileSection, "ClassIdx", SelectedClass());
+        m_settings.WriteInteger(kProfileSection, keys::kFinderClass, SelectedClass());
     if (m_remSelect->isChecked()) {
-        m_settings.WriteInteger(kProfileSection, "SelIdx", m_rbPlayers->isChecked() ? 1 : 0);
+        m_settings.WriteInteger(kProfileSection, keys::kFinderSelection, m_rbPlayers->isChecked() ? 1 : 0);
         m_settings.WriteInteger(kProfileSection, "nfTables", m_tables->value());
         m_settings.WriteInteger(kProfileSection, "nfRounds", m_rounds->value());
     }
     if (m_remMovement->isChecked())
-        m_settings.WriteInteger(kProfileSection, "MvtIdx", m_movementType->currentIndex());
+        m_settings.WriteInteger(kProfileSection, keys::kFinderMovementType, m_movementType->currentIndex());
     if (m_remWinners->isChecked())
-        m_settings.WriteInteger(kProfileSection, "WinIdx", m_winners->currentIndex());
+        m_settings.WriteInteger(kProfileSection, keys::kFinderWinners, m_winners->currentIndex());
     SaveColWidths();
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+// The names of the values every deliverable keeps in section "Profile" of the settings store.
+// Each name is written here once; code reads and writes them only through these constants.
+
+#include <string>
+
+namespace tavrin::keys {
+
+// The data folder and the start-up state of the workbench.
+inline constexpr const char *kAppPath = "AppPath";
+inline constexpr const char *kFirstTime = "Firsttime";
+inline constexpr const char *kAllowSaves = "AllowSaves";
+inline constexpr const char *kAutomaticSave = "Automaticsave";
+inline constexpr const char *kLibrary = "library";
+inline constexpr const char *kRememberMovement = "Remembermovement";
+inline constexpr const char *kMovementClass = "MvtClass";
+inline constexpr const char *kSwitchHalfBoards = "Switchhalfboards";
+inline constexpr const char *kFilePath = "filepath";
+// The movement type the finder starts with, per class.
+inline constexpr const char *kPairsMovementType = "Pmtype";
+inline constexpr const char *kIndividualsMovementType = "Imtype";
+
+// The main window's placement.
+inline constexpr const char *kWidth = "Width";
+inline constexpr const char *kHeight = "Height";
+inline constexpr const char *kLeft = "Left";
+inline constexpr const char *kTop = "Top";
+
+// The finder's remembered choices.
+inline constexpr const char *kFinderGridWidth = "WOpenMvt";
+inline constexpr const char *kFinderLibrary = "LibName";
+inline constexpr const char *kFinderAllLibraries = "AllIdx";
+inline constexpr const char *kFinderClass = "ClassIdx";
+inline constexpr const char *kFinderReference = "RefIdx";
+inline constexpr const char *kFinderBalance = "BalIdx";
+inline constexpr const char *kFinderSelection = "SelIdx";
+inline constexpr const char *kFinderMovementType = "MvtIdx";
+inline constexpr const char *kFinderWinners = "WinIdx";
+
+// Balancing.
+inline constexpr const char *kThreads = "Threads";
+inline constexpr const char *kQuality = "Quality";
+
+// "Mnu" + library: the last movement of a library; + a position 1..5: its recent list.
+inline std::string RecentLastKey(const std::string &library)
+{
+    return "Mnu" + library;
+}
+
+inline std::string RecentEntryKey(const std::string &library, int position)
+{
+    return "Mnu" + library + std::to_string(position);
+}
+
+// The width of the finder's grid column with the given tag.
+inline std::string FinderColumnWidthKey(int tag)
+{
+    return "ColWidth" + std::to_string(tag);
+}
+
+// A dialog's placement: its window name + "wd", "ht", "lf" or "tp".
+inline constexpr const char *kDialogWidthSuffix = "wd";
+inline constexpr const char *kDialogHeightSuffix = "ht";
+inline constexpr const char *kDialogLeftSuffix = "lf";
+inline constexpr const char *kDialogTopSuffix = "tp";
+
+} // namespace tavrin::keys
