@@ -59,14 +59,31 @@ std::int64_t Square(std::int64_t value)
     return value * value;
 }
 
-std::int64_t IntegerSquareRoot(unsigned __int128 value)
+// The exact deviation sums need 128 bits; the compiler's own type is an extension, kept out of
+// every header.
+__extension__ typedef __int128 tWide;
+__extension__ typedef unsigned __int128 tUnsignedWide;
+
+std::int64_t IntegerSquareRoot(tUnsignedWide value)
 {
-    auto root = static_cast<unsigned __int128>(std::sqrt(static_cast<long double>(value)));
+    auto root = static_cast<tUnsignedWide>(std::sqrt(static_cast<long double>(value)));
     while (root * root > value)
         --root;
     while ((root + 1) * (root + 1) <= value)
         ++root;
     return static_cast<std::int64_t>(root);
+}
+
+// With AverageComparison = a / b, the sum of (score - a / b)^2 is this numerator over b^2,
+// exactly: b^2 x sum(s^2) - 2ab x sum(s) + n a^2.
+tWide DeviationNumerator(const TMovement &movement, std::int64_t scoreSum, std::int64_t scoreSquareSum)
+{
+    if (movement.Tables() < 1)
+        return 0;
+    const tWide a = static_cast<tWide>(movement.BoardSets()) * (movement.MaxPlays() - 1);
+    const tWide b = 2 * movement.Tables() - 1;
+    const tWide n = static_cast<tWide>(movement.ScoredPairs()) * (movement.ScoredPairs() - 1) / 2;
+    return b * b * scoreSquareSum - 2 * a * b * scoreSum + n * a * a;
 }
 
 } // namespace
@@ -413,24 +430,13 @@ std::int64_t TMovement::DeviationDivisor() const
     return static_cast<std::int64_t>(2 * m_tables - 1) * m_tables;
 }
 
-// With AverageComparison = a / b, the sum of (score - a / b)^2 is this numerator over b^2,
-// exactly: b^2 x sum(s^2) - 2ab x sum(s) + n a^2.
-__int128 TMovement::DeviationNumerator(std::int64_t scoreSum, std::int64_t scoreSquareSum) const
-{
-    if (m_tables < 1)
-        return 0;
-    const __int128 a = static_cast<__int128>(m_boardSets) * (m_maxPlays - 1);
-    const __int128 b = 2 * m_tables - 1;
-    const __int128 n = static_cast<__int128>(m_scoredPairs) * (m_scoredPairs - 1) / 2;
-    return b * b * scoreSquareSum - 2 * a * b * scoreSum + n * a * a;
-}
 
 double TMovement::SquaredDeviationSum() const
 {
     if (m_tables < 1)
         return 0;
     const double b = 2.0 * m_tables - 1;
-    return static_cast<double>(DeviationNumerator(m_scoreSum, m_scoreSquareSum)) / (b * b);
+    return static_cast<double>(DeviationNumerator(*this, m_scoreSum, m_scoreSquareSum)) / (b * b);
 }
 
 double TMovement::CurrentStandardDeviation() const
@@ -443,12 +449,12 @@ double TMovement::StandardDeviationOfSums(std::int64_t scoreSum, std::int64_t sc
     const std::int64_t divisor = DeviationDivisor();
     if (divisor <= 0)
         return 0;
-    const __int128 numerator = DeviationNumerator(scoreSum, scoreSquareSum);
+    const tWide numerator = DeviationNumerator(*this, scoreSum, scoreSquareSum);
     if (numerator <= 0)
         return 0;
-    const __int128 b = 2 * m_tables - 1;
+    const tWide b = 2 * m_tables - 1;
     // Trunc(sqrt(x) x 10000) = isqrt(Trunc(x x 10^8)) for x >= 0: exact, no rounding at all.
-    const auto scaled = static_cast<unsigned __int128>(numerator * 100000000 / (b * b * divisor));
+    const auto scaled = static_cast<tUnsignedWide>(numerator * 100000000 / (b * b * divisor));
     return static_cast<double>(IntegerSquareRoot(scaled)) / 10000.0;
 }
 

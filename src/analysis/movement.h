@@ -208,7 +208,6 @@ private:
     void AdjustBoth(int a, int b, int tComparison::*counter, int delta);
     void RecomputeSums();
     std::int64_t DeviationDivisor() const;
-    __int128 DeviationNumerator(std::int64_t scoreSum, std::int64_t scoreSquareSum) const;
     double SquaredDeviationSum() const;
     std::vector<int> CollectScores(std::vector<std::string> *lines) const;
     void RunSeedingSimulation(std::vector<std::string> *lines);
