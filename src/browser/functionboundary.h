@@ -4,10 +4,10 @@
 // arguments are read with a bound, text results are cut to the caller's buffer.
 
 #include "browser/libraryfunctions.h"
+#include "browser/libraryquery.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +35,6 @@ std::optional<std::string> TextArgument(const char *text, std::size_t limit = kT
 
 // Copies at most kTextBufferSize - 1 characters and a NUL.
 void CopyText(char *buffer, std::string_view text);
-
-inline bool Fits16(long long value)
-{
-    return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
-}
 
 template <typename... Pointers>
 bool AllPresent(const Pointers *...pointers)

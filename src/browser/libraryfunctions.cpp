@@ -5,6 +5,7 @@
 
 #include "browser/functionboundary.h"
 #include "browser/librarylist.h"
+#include "browser/libraryquery.h"
 #include "store/datafolder.h"
 #include "store/encoding.h"
 #include "store/indexfile.h"
@@ -56,13 +57,6 @@ ModuleState &State()
 bool AllFit16(std::initializer_list<long long> values)
 {
     return std::all_of(values.begin(), values.end(), Fits16);
-}
-
-bool HoldsControlCharacter(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
 }
 
 bool IsFile(const std::string &path)
@@ -179,21 +173,17 @@ int GetFirstMvt(std::uint8_t movementClass, std::int16_t tables, std::int16_t pl
         std::optional<MovementEnumeration> &enumeration = State().enumeration;
         enumeration.reset();
         const std::optional<std::string> wantedReference = TextArgument(reference);
-        if (!fileNo || !wantedReference || HoldsControlCharacter(*wantedReference))
+        if (!fileNo || !wantedReference || !IsSearchableReference(*wantedReference))
             return false;
         std::unique_ptr<TIndexFile> index = OpenLibraryIndex(libName);
         if (!index)
             return false;
-        tFileRecord searchTemplate = *index->GetLibraryEntry();
-        searchTemplate.MovementClass = movementClass;
-        searchTemplate.Tables = tables;
-        searchTemplate.Players = players;
-        searchTemplate.Rounds = rounds;
-        searchTemplate.Winners = winners >= 0 && winners <= 2 ? winners : 0;
-        searchTemplate.Balance = balance;
-        searchTemplate.MovementType = movementType;
-        searchTemplate.Reference = *wantedReference == kAnyReference ? std::string() : *wantedReference;
-        enumeration = MovementEnumeration{std::move(index), std::move(searchTemplate)};
+        const TMovementCriteria criteria{movementClass, tables, players, rounds, winners, balance, movementType,
+                                         *wantedReference};
+        std::optional<tFileRecord> searchTemplate = TLibraryQuery::SearchTemplate(*index, criteria);
+        if (!searchTemplate)
+            return false;
+        enumeration = MovementEnumeration{std::move(index), std::move(*searchTemplate)};
         return NextMatch(*enumeration, fileNo);
     });
 }
@@ -267,27 +257,26 @@ int GetDetails(std::int16_t *tables, std::int16_t *rounds, std::int16_t *winners
         if (!AllPresent(tables, rounds, winners, brdPerSet, players, brdSets, balance, movementClass, fileNo, name,
                         movementType, description, reference, page, mii))
             return false;
-        const std::string appPath = LibraryDataFolder();
-        const std::unique_ptr<TMovementFile> file = OpenLibraryMovement(appPath, libName, *fileNo);
-        const TMovementRecord *header = file ? file->GetHeader() : nullptr;
-        if (!header || !AllFit16({header->Tables, header->Rounds, header->Players, header->BrdSets}))
-            return false;
+        const std::optional<std::string> library = LibraryArgument(libName, true);
         // The type's name is looked up on its own, so a list the caller has loaded stays as it is.
-        const std::string typeName = MovementTypeTitle(appPath, header->MovementClass, header->MovementType);
-        *tables = static_cast<std::int16_t>(header->Tables);
-        *rounds = static_cast<std::int16_t>(header->Rounds);
-        *winners = header->Winners;
-        *brdPerSet = header->BrdPerSet;
-        *players = static_cast<std::int16_t>(header->Players);
-        *brdSets = static_cast<std::int16_t>(header->BrdSets);
-        *balance = header->Balance;
-        *movementClass = header->MovementClass;
-        CopyText(name, header->Name);
-        CopyText(movementType, typeName);
-        CopyText(description, header->Description);
-        CopyText(reference, header->Reference);
-        CopyText(page, header->Page);
-        CopyText(mii, LocaleDecimal(header->MII));
+        const std::optional<TMovementDetails> details =
+            library ? TLibraryQuery(LibraryDataFolder()).Details(*library, *fileNo) : std::nullopt;
+        if (!details || !AllFit16({details->tables, details->rounds, details->players, details->brdSets}))
+            return false;
+        *tables = static_cast<std::int16_t>(details->tables);
+        *rounds = static_cast<std::int16_t>(details->rounds);
+        *winners = static_cast<std::int16_t>(details->winners);
+        *brdPerSet = static_cast<std::int16_t>(details->brdPerSet);
+        *players = static_cast<std::int16_t>(details->players);
+        *brdSets = static_cast<std::int16_t>(details->brdSets);
+        *balance = static_cast<std::int16_t>(details->balance);
+        *movementClass = static_cast<std::int16_t>(details->movementClass);
+        CopyText(name, details->name);
+        CopyText(movementType, details->typeName);
+        CopyText(description, details->description);
+        CopyText(reference, details->reference);
+        CopyText(page, details->page);
+        CopyText(mii, LocaleDecimal(details->mii));
         return true;
     });
 }
