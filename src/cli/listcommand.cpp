@@ -1,7 +1,8 @@
 #include "cli/commands.h"
 #include "cli/librarydata.h"
 
-#include "browser/libraryfunctions.h"
+#include "browser/findersearch.h"
+#include "browser/libraryquery.h"
 #include "store/commatext.h"
 #include "store/encoding.h"
 #include "store/errors.h"
@@ -21,81 +22,64 @@ namespace {
 
 constexpr int kMaxCount = std::numeric_limits<std::int16_t>::max();
 
-struct Criteria {
-    int movementClass = 0;
-    int tables = 0;
-    int players = 0;
-    int rounds = 0;
-    int winners = 0;
-    int balance = 4;
-    int movementType = 0;
-    std::string reference = kAnyReference;
-};
+// The longest type name --type looks up; longer names are cut to it.
+constexpr std::size_t kMaxTypeName = 255;
 
-struct Row {
-    std::string library;
-    std::int16_t fileNo = 0;
-    std::int16_t tables = 0, rounds = 0, winners = 0, players = 0, balance = 0, brdSets = 0, movementType = 0;
-    std::string name, reference, page, typeName;
+struct Row : TFinderRow {
+    std::string typeName;
 };
 
 struct NumberOption {
     const char *name;
     int high;
-    int Criteria::*field;
+    void (*set)(TMovementCriteria &criteria, int number);
 };
 
 constexpr NumberOption kNumberOptions[] = {
-    {"tables", kMaxCount, &Criteria::tables},   {"players", kMaxCount, &Criteria::players},
-    {"rounds", kMaxCount, &Criteria::rounds},   {"winners", 2, &Criteria::winners},
-    {"balance", 4, &Criteria::balance},
+    {"tables", kMaxCount, [](TMovementCriteria &criteria, int number) { criteria.tables = number; }},
+    {"players", kMaxCount, [](TMovementCriteria &criteria, int number) { criteria.players = number; }},
+    {"rounds", kMaxCount, [](TMovementCriteria &criteria, int number) { criteria.rounds = number; }},
+    {"winners", 2, [](TMovementCriteria &criteria, int number) { criteria.winners = number; }},
+    {"balance", mbAny,
+     [](TMovementCriteria &criteria, int number) { criteria.balance = static_cast<std::uint8_t>(number); }},
 };
 
+bool IsBlankName(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
 // The type number of --type: a number, or a name of the class's list.
-std::optional<int> TypeNumber(const QString &text, int movementClass)
+std::optional<int> TypeNumber(const TLibraryQuery &query, const QString &text, std::uint8_t movementClass)
 {
     if (const std::optional<int> number = ParseNumber(text, 0, std::numeric_limits<std::uint8_t>::max()))
         return number;
     const std::string name = ToWindows1252(text);
-    std::int16_t index = -1;
-    const bool found = LoadMovementText(static_cast<std::int16_t>(movementClass))
-                       && GetMovementIndex(&index, name.c_str());
-    UnLoadMovementText();
-    return found ? std::optional<int>(index + 1) : std::nullopt;
+    const std::string wanted = name.substr(0, std::min(name.find('\0'), kMaxTypeName));
+    if (IsBlankName(wanted))
+        return std::nullopt;
+    const int position = query.TypeList(movementClass).IndexOf(wanted);
+    return position >= 0 ? std::optional<int>(position + 1) : std::nullopt;
 }
 
 // Adds the library's matches; false when the library has no index to search.
-bool ListLibrary(const std::string &library, const Criteria &criteria, std::vector<Row> &rows)
+bool ListLibrary(const TLibraryQuery &query, const std::string &library, const TMovementCriteria &criteria,
+                 std::vector<Row> &rows)
 {
-    std::int16_t fileNo = 0;
-    char name[kTextBufferSize], reference[kTextBufferSize], page[kTextBufferSize];
-    int found = GetFirstMvt(static_cast<std::uint8_t>(criteria.movementClass), static_cast<std::int16_t>(criteria.tables),
-                            static_cast<std::int16_t>(criteria.players), static_cast<std::int16_t>(criteria.rounds),
-                            static_cast<std::int16_t>(criteria.winners), static_cast<std::uint8_t>(criteria.balance),
-                            static_cast<std::uint8_t>(criteria.movementType), &fileNo, criteria.reference.c_str(),
-                            library.c_str());
-    for (; found; found = GetNextMvt(&fileNo)) {
-        Row row;
-        row.library = library;
-        row.fileNo = fileNo;
-        if (!GetDisplay(&row.tables, &row.rounds, &row.winners, &row.players, &row.balance, &row.brdSets,
-                        &row.movementType, &fileNo, name, reference, page))
-            continue;
-        row.name = BufferText(name);
-        row.reference = BufferText(reference);
-        row.page = BufferText(page);
-        rows.push_back(std::move(row));
-    }
-    return GetMvtClose() == kSuccess;
+    const std::optional<std::vector<TFinderRow>> found = SearchLibrary(query, library, 0, criteria);
+    if (!found)
+        return false;
+    for (const TFinderRow &match : *found)
+        rows.push_back(Row{match, std::string()});
+    return true;
 }
 
-void NameTypes(std::vector<Row> &rows, int movementClass)
+void NameTypes(const TLibraryQuery &query, std::vector<Row> &rows, std::uint8_t movementClass)
 {
-    char name[kTextBufferSize];
-    LoadMovementText(static_cast<std::int16_t>(movementClass));
+    const TMovementTypeList types = query.TypeList(movementClass);
     for (Row &row : rows)
-        row.typeName = GetMovementName(row.movementType, name) ? BufferText(name) : std::string();
-    UnLoadMovementText();
+        row.typeName = row.movementType >= 1 && row.movementType <= types.Count() ? types.Name(row.movementType)
+                                                                                   : std::string();
 }
 
 std::string ReferenceText(const Row &row)
@@ -180,12 +164,12 @@ int RunList(const QStringList &arguments, Streams streams)
     const bool all = command.isSet(QStringLiteral("all"));
     if (all && !command.positional().isEmpty())
         return command.usageError(streams, "give a library or --all, not both");
-    Criteria criteria;
+    TMovementCriteria criteria;
     if (command.isSet(QStringLiteral("class"))) {
         const std::optional<int> movementClass = ParseClass(command.value(QStringLiteral("class")));
         if (!movementClass)
             return command.usageError(streams, "--class must be pairs or individuals");
-        criteria.movementClass = *movementClass;
+        criteria.movementClass = static_cast<std::uint8_t>(*movementClass);
     }
     for (const NumberOption &option : kNumberOptions) {
         const QString name = QString::fromLatin1(option.name);
@@ -195,30 +179,30 @@ int RunList(const QStringList &arguments, Streams streams)
         if (!number)
             return command.usageError(streams, "--" + std::string(option.name) + " must be a number from 0 to "
                                                    + std::to_string(option.high));
-        criteria.*option.field = *number;
+        option.set(criteria, *number);
     }
     if (command.isSet(QStringLiteral("reference")))
         criteria.reference = ToWindows1252(command.value(QStringLiteral("reference")));
 
     return Guarded(streams, [&] {
-        LibraryDataScope scope(command);
+        const TLibraryQuery query(command.appPath());
         if (command.isSet(QStringLiteral("type"))) {
             const QString type = command.value(QStringLiteral("type"));
-            const std::optional<int> number = TypeNumber(type, criteria.movementClass);
+            const std::optional<int> number = TypeNumber(query, type, criteria.movementClass);
             if (!number)
                 throw EConvertError("'" + type.toStdString() + "' is not a movement type of this class");
-            criteria.movementType = *number;
+            criteria.movementType = static_cast<std::uint8_t>(*number);
         }
         const std::vector<std::string> libraries =
-            all ? SearchLibraries()
+            all ? query.Libraries()
                 : std::vector<std::string>{command.positional().isEmpty() ? std::string(kDefaultLibrary)
                                                                           : command.positional().at(0).toStdString()};
         std::vector<Row> rows;
         for (const std::string &library : libraries) {
-            if (!ListLibrary(library, criteria, rows) && !all)
+            if (!ListLibrary(query, library, criteria, rows) && !all)
                 throw EInOutError("There is no library \"" + library + "\" with an index in the data folder");
         }
-        NameTypes(rows, criteria.movementClass);
+        NameTypes(query, rows, criteria.movementClass);
         if (command.json()) {
             QJsonArray rowsJson;
             for (const Row &row : rows)

@@ -192,8 +192,13 @@ std::int32_t PickMovement(std::int32_t movementClass, std::int32_t movementType,
 #ifdef TAVRIN_SCRIPTED_FINDER
         const ScriptFromEnvironment script;
 #endif
-        return tavrin::PickMovement(FinderClass(movementClass), FinderType(movementType), Low16(players),
-                                    Low16(rounds), Low16(winners), fileNo, brdPerSet, libName);
+        const std::int32_t picked = tavrin::PickMovement(FinderClass(movementClass), FinderType(movementType),
+                                                         Low16(players), Low16(rounds), Low16(winners), fileNo,
+                                                         brdPerSet, libName);
+        // A pick leaves no enumeration and no display index open.
+        tavrin::GetMvtClose();
+        tavrin::CloseDisplayIndex();
+        return picked;
     });
 }
 

@@ -548,14 +548,8 @@ void TfrmOpenMvt::SetSelect()
 void TfrmOpenMvt::LoadMovements()
 {
     const auto movementClass = static_cast<std::uint8_t>(SelectedClass());
-    m_types.emplace(movementClass);
-    const std::string appPath = LibraryDataFolder();
-    try {
-        if (!appPath.empty())
-            m_types->Load(MovementTypesPath(appPath));
-    } catch (const EInOutError &) {
-        // Without a type list every type is shown as "Any".
-    }
+    // Without a type list every type is shown as "Any".
+    m_types = TLibraryQuery(LibraryDataFolder()).TypeList(movementClass);
     const QSignalBlocker blocker(m_movementType);
     m_movementType->clear();
     m_movementType->addItem(QStringLiteral("Any"), 0);
@@ -646,18 +640,19 @@ void TfrmOpenMvt::PopulateGrid()
 {
     const TWaitCursor wait;
     const TFinderCriteria criteria = Criteria();
+    const TLibraryQuery query(LibraryDataFolder());
     m_rows.clear();
     if (!SearchAll()) {
         if (!m_keepCaption)
             setWindowTitle(QStringLiteral("Select movement from library: ") + QString::fromStdString(SelectedLibrary()));
         if (m_libraryPosition >= 0)
-            m_rows = FindInLibrary(SelectedLibrary(), m_libraryPosition, criteria);
+            m_rows = FindInLibrary(query, SelectedLibrary(), m_libraryPosition, criteria);
         FinderParameters().Library = SelectedLibrary();
     } else {
         if (!m_keepCaption)
             setWindowTitle(QStringLiteral("Select movement from all libraries"));
         for (std::size_t position = 0; position < m_libList.size(); ++position) {
-            std::vector<TFinderRow> found = FindInLibrary(m_libList[position], static_cast<int>(position), criteria);
+            std::vector<TFinderRow> found = FindInLibrary(query, m_libList[position], static_cast<int>(position), criteria);
             std::move(found.begin(), found.end(), std::back_inserter(m_rows));
         }
     }

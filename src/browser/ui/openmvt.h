@@ -3,7 +3,7 @@
 // The finder: find movements by their properties in one library or in all of them, and pick
 // one (or, for copying and deleting, several).
 
-#include "browser/ui/findersearch.h"
+#include "browser/findersearch.h"
 #include "store/referencedata.h"
 #include "gui/dialogscript.h"
 #include "store/settings.h"

@@ -3,6 +3,7 @@
 // What the finder and picker tests share: an application on the offscreen platform, a data
 // folder of small libraries, a settings file of their own, and no dialog script left behind.
 
+#include "browser/libraryentry.h"
 #include "browser/libraryfunctions.h"
 #include "browser/ui/openmvt.h"
 #include "browser/ui/picklib.h"
@@ -78,25 +79,6 @@ private:
     bool m_had = false;
 };
 
-inline tFileRecord Entry(int fileNo, int movementClass, int tables, int rounds, int type, const std::string &name,
-                         const std::string &reference = std::string(), int winners = 2, int balance = 1)
-{
-    tFileRecord entry;
-    entry.FileNo = fileNo;
-    entry.MovementClass = static_cast<std::uint8_t>(movementClass);
-    entry.Tables = tables;
-    entry.Rounds = rounds;
-    entry.Players = movementClass == 0 ? 2 * tables : 4 * tables;
-    entry.Winners = winners;
-    entry.Balance = static_cast<std::uint8_t>(balance);
-    entry.MovementType = static_cast<std::uint8_t>(type);
-    entry.Reference = reference;
-    entry.Name = name;
-    entry.Page = std::string();
-    entry.BrdSets = rounds;
-    return entry;
-}
-
 class FinderTest : public ::testing::Test
 {
 protected:
@@ -125,26 +107,12 @@ protected:
     void AddLibrary(const std::string &library, const std::vector<tFileRecord> &entries,
                     const std::string &head = std::string()) const
     {
-        const std::string folder = m_data.path() + "/libraries/" + library;
-        std::filesystem::create_directories(folder);
-        auto index = TIndexFile::CreateNew(folder + "/Index.idx");
-        for (const tFileRecord &entry : entries)
-            index->PutEntry(entry);
-        index->Close();
+        test::AddLibrary(m_data.path(), library, entries);
         if (!head.empty())
-            WriteBytes(folder + "/head.txt", head);
+            WriteBytes(m_data.path() + "/libraries/" + library + "/head.txt", head);
     }
 
-    // Two libraries that both hold a movement 1, and a third with individuals.
-    void AddStandardLibraries() const
-    {
-        AddLibrary("Standard", {Entry(1, 0, 3, 6, 21, "\"Three table Mitchell\"", "EBU Manual"),
-                                Entry(2, 0, 4, 7, 19, "\"Four table Howell\"", "Generic", 1),
-                                Entry(3, 1, 2, 3, 31, "\"Two table individual\"", std::string(), 1),
-                                Entry(4, 0, 5, 5, 21, "\"Five table Mitchell\"", "Generic")});
-        AddLibrary("Beta", {Entry(1, 0, 7, 7, 21, "\"Seven table Mitchell\"", "Generic"),
-                            Entry(12, 0, 3, 3, 9, "\"Criss-cross\"", "Generic")});
-    }
+    void AddStandardLibraries() const { test::AddStandardLibraries(m_data.path()); }
 
     TSettings Settings() const { return TSettings(TSettings::UserSettingsFile()); }
 

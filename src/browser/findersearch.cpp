@@ -1,12 +1,12 @@
-#include "browser/ui/findersearch.h"
+#include "browser/findersearch.h"
 
-#include "browser/libraryfunctions.h"
 #include "store/commatext.h"
 #include "store/encoding.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace tavrin {
 
@@ -45,6 +45,11 @@ SortKey KeyOf(const TFinderRow &row, TFinderOrder order, std::uint8_t movementCl
     return {FromWindows1252(typeName(row.movementType)), size, row.rounds};
 }
 
+bool AllFit16(std::initializer_list<long long> values)
+{
+    return std::all_of(values.begin(), values.end(), Fits16);
+}
+
 bool KeyBefore(const SortKey &a, const SortKey &b)
 {
     if (const int order = a.text.compare(b.text, Qt::CaseInsensitive); order != 0)
@@ -56,34 +61,45 @@ bool KeyBefore(const SortKey &a, const SortKey &b)
 
 } // namespace
 
-std::vector<TFinderRow> FindInLibrary(const std::string &library, int libraryPosition,
-                                      const TFinderCriteria &criteria)
+std::optional<std::vector<TFinderRow>> SearchLibrary(const TLibraryQuery &query, const std::string &library,
+                                                     int libraryPosition, const TFinderCriteria &criteria)
 {
+    const std::optional<std::vector<tFileRecord>> matches = query.Search(library, criteria);
+    if (!matches)
+        return std::nullopt;
     std::vector<TFinderRow> rows;
-    // GetDisplay reads a display index before the enumeration's own.
-    CloseDisplayIndex();
-    std::int16_t fileNo = 0;
-    int found = GetFirstMvt(criteria.movementClass, criteria.tables, criteria.players, criteria.rounds,
-                            criteria.winners, criteria.balance, criteria.movementType, &fileNo,
-                            criteria.reference.c_str(), library.c_str());
-    for (; found; found = GetNextMvt(&fileNo)) {
+    for (const tFileRecord &match : *matches) {
+        if (!Fits16(match.FileNo))
+            break;
+        if (!AllFit16({match.Tables, match.Rounds, match.Winners, match.Players, match.BrdSets}))
+            continue;
         TFinderRow row;
         row.libraryPosition = libraryPosition;
         row.library = library;
-        row.fileNo = fileNo;
-        char name[kTextBufferSize];
-        char reference[kTextBufferSize];
-        char page[kTextBufferSize];
-        if (!GetDisplay(&row.tables, &row.rounds, &row.winners, &row.players, &row.balance, &row.brdSets,
-                        &row.movementType, &fileNo, name, reference, page))
-            continue;
-        row.name = std::string(name);
-        row.reference = std::string(reference);
-        row.page = std::string(page);
+        row.fileNo = static_cast<std::int16_t>(match.FileNo);
+        row.tables = static_cast<std::int16_t>(match.Tables);
+        row.rounds = static_cast<std::int16_t>(match.Rounds);
+        row.winners = static_cast<std::int16_t>(match.Winners);
+        row.players = static_cast<std::int16_t>(match.Players);
+        row.balance = match.Balance;
+        row.brdSets = static_cast<std::int16_t>(match.BrdSets);
+        row.movementType = match.MovementType;
+        row.name = match.Name;
+        row.reference = match.Reference;
+        row.page = match.Page;
         rows.push_back(std::move(row));
     }
-    GetMvtClose();
     return rows;
+}
+
+std::vector<TFinderRow> FindInLibrary(const TLibraryQuery &query, const std::string &library, int libraryPosition,
+                                      const TFinderCriteria &criteria)
+{
+    try {
+        return SearchLibrary(query, library, libraryPosition, criteria).value_or(std::vector<TFinderRow>());
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 void SortFinderRows(std::vector<TFinderRow> &rows, TFinderOrder order, std::uint8_t movementClass,

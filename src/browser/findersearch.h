@@ -3,26 +3,18 @@
 // What the finder searches and how it orders the matches, apart from any window: the finder
 // gathers its controls into TFinderCriteria, and shows the rows these functions return.
 
+#include "browser/libraryquery.h"
 #include "store/mvtfile.h"
-#include "store/referencedata.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tavrin {
 
-struct TFinderCriteria {
-    std::uint8_t movementClass = mcPairs;
-    std::int16_t tables = 0;  // 0 = any
-    std::int16_t players = 0; // 0 = any
-    std::int16_t rounds = 0;  // 0 = any
-    std::int16_t winners = 0; // 0 = 1 or 2, 1, 2
-    std::uint8_t balance = mbAny;
-    std::uint8_t movementType = mtAny;
-    std::string reference = kAnyReference;
-};
+using TFinderCriteria = TMovementCriteria;
 
 // One match: where it is and its index entry.
 struct TFinderRow {
@@ -43,9 +35,15 @@ struct TFinderRow {
 
 enum class TFinderOrder { Tables, Rounds, Names, Reference, Movement };
 
-// The matches of one library in index order, read through the library enumeration; none when
-// the library has no index or cannot be read. Leaves no enumeration open.
-std::vector<TFinderRow> FindInLibrary(const std::string &library, int libraryPosition,
+// The matches of one library in index order, as the finder and `tavrin list` show them: the
+// numbers are those of the 16-bit library functions, so a row whose counts do not fit is left
+// out and the rows end before the first movement number that does not. Nothing when the
+// library cannot be searched (a bad name or reference, or no index). Throws when the index
+// cannot be read.
+std::optional<std::vector<TFinderRow>> SearchLibrary(const TLibraryQuery &query, const std::string &library,
+                                                     int libraryPosition, const TFinderCriteria &criteria);
+// The same, with none for a library that cannot be searched or read.
+std::vector<TFinderRow> FindInLibrary(const TLibraryQuery &query, const std::string &library, int libraryPosition,
                                       const TFinderCriteria &criteria);
 
 // Orders the rows by the chosen key, then by size (tables for pairs, players for individuals)
