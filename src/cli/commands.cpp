@@ -20,6 +20,8 @@ const std::vector<CommandInfo> &Commands()
         {"delete", "Delete movements of a library.", RunDeleteMovements},
         {"save-in", "File a movement in a library of your own under its next number.", RunSaveIn},
         {"teams", "Compute a multiple teams draw: opponents and board sets of every round.", RunTeams},
+        {"round-robin", "Compute the odd teams round robin with its three-way matches; text, HTML or Word.",
+         RunRoundRobin},
     };
     return commands;
 }

@@ -18,5 +18,6 @@ int RunCopy(const QStringList &arguments, Streams streams);
 int RunDeleteMovements(const QStringList &arguments, Streams streams);
 int RunSaveIn(const QStringList &arguments, Streams streams);
 int RunTeams(const QStringList &arguments, Streams streams);
+int RunRoundRobin(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli
