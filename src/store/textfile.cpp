@@ -166,8 +166,10 @@ void WriteFileAtomically(const std::string &path, std::string_view bytes)
         FileHandle file(std::fopen(temporary.c_str(), "wbx"));
         if (!file)
             throw EInOutError("Cannot create file \"" + path + "\": " + SystemReason());
+        // The bytes reach the disk before the rename, so a crash leaves the old file or the new
+        // one, never an empty one.
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
-                             && std::fflush(file.get()) == 0;
+                             && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
         const std::string reason = SystemReason();
         if (std::fclose(file.release()) != 0 || !written) {
             std::remove(temporary.c_str());

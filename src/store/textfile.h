@@ -22,8 +22,9 @@ std::string ReadFileBytes(const std::string &path);
 // The lines of `bytes` as views into them; CR, LF and CR LF each end a line.
 std::vector<std::string_view> SplitLines(std::string_view bytes);
 
-// Writes the bytes to a temporary file beside `path` and renames it into place, so the old
-// file stays whole if anything fails. Throws EInOutError naming the file.
+// The one writer of every document (movement, index, lists, templates, archives): writes the
+// bytes to a temporary file beside `path`, syncs it to disk and renames it into place, so the
+// old file stays whole if anything fails. Throws EInOutError naming the file.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);
 
 // Joins the lines, each ended by CR LF, and writes them with WriteFileAtomically.

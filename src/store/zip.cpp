@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace tavrin {
@@ -315,12 +316,41 @@ void TZipWriter::AddBytes(const std::string &entryName, std::string bytes)
     m_members.push_back({entryName, std::move(bytes)});
 }
 
+namespace {
+
+// The bytes the buffer source holds after the archive on it was closed.
+std::string SourceBytes(zip_source_t *buffer)
+{
+    zip_stat_t status;
+    zip_stat_init(&status);
+    if (zip_source_stat(buffer, &status) != 0 || !(status.valid & ZIP_STAT_SIZE) || zip_source_open(buffer) != 0)
+        return {};
+    std::string bytes(static_cast<std::size_t>(status.size), '\0');
+    const zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
+    zip_source_close(buffer);
+    bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    return bytes;
+}
+
+} // namespace
+
+// The archive is built in memory and written by the store's one writer, so it is synced and
+// renamed into place like every other document.
 void TZipWriter::Commit()
 {
-    int code = 0;
-    zip_t *archive = zip_open(m_fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive)
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (buffer)
+            zip_source_free(buffer);
         throw EInOutError("Cannot create the archive " + m_fileName);
+    }
+    // The buffer outlives the archive, which releases its hold on close.
+    zip_source_keep(buffer);
+    const std::unique_ptr<zip_source_t, void (*)(zip_source_t *)> kept(buffer, zip_source_free);
     for (const Member &member : m_members) {
         zip_source_t *source = zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);
         if (!source || zip_file_add(archive, member.entryName.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
@@ -344,6 +374,10 @@ void TZipWriter::Commit()
         zip_discard(archive);
         throw EInOutError("Cannot write the archive " + m_fileName + ": " + reason);
     }
+    const std::string bytes = SourceBytes(buffer);
+    if (bytes.empty())
+        throw EInOutError("Cannot write the archive " + m_fileName);
+    WriteFileAtomically(m_fileName, bytes);
 }
 
 } // namespace tavrin
