@@ -1,5 +1,6 @@
 #include "store/movementfile.h"
 
+#include "exchange/exportwriter.h"
 #include "store/errors.h"
 #include "store/textfile.h"
 
@@ -546,6 +547,11 @@ void TMovementFile::DeleteTable(int round, int table)
     }
     --roundRecord->Tables;
     PutRound(*roundRecord);
+}
+
+void TMovementFile::SaveToText(std::uint8_t format, const std::string &fileName) const
+{
+    WriteExport(*this, format, fileName);
 }
 
 tFileRecord TMovementFile::MakeIndexEntry(int fileNo) const
