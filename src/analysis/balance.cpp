@@ -3,6 +3,8 @@
 #include "analysis/balancewalk.h"
 #include "analysis/headerof.h"
 #include "store/movementfile.h"
+#include "store/settingkeys.h"
+#include "store/settings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -79,6 +81,24 @@ std::int64_t LastBestStartSequence(const TMovementRecord &header, int type)
     if (type == btRandom || header.BalanceType % 10 != type || header.BestSequence <= 0)
         return -1;
     return header.BestSequence - 1;
+}
+
+int SearchWorkers(const TBalanceOptions &options)
+{
+    if (options.Type == btBarometer)
+        return 1;
+    return options.Workers > 0 ? options.Workers : BalanceWorkers(options.Threads);
+}
+
+void ReadBalanceSettings(const TSettings &settings, bool threads, bool quality, TBalanceOptions &options)
+{
+    if (threads)
+        options.Threads = std::max(settings.ReadInteger(kProfileSection, keys::kThreads, kDefaultThreads), 0);
+    if (quality && options.Type == btBarometer
+        && !ParseQualityLevel(settings.ReadString(kProfileSection, keys::kQuality, kDefaultQuality),
+                              options.QualityLevel)) {
+        throw EBalanceException(kInvalidQuality);
+    }
 }
 
 bool ParseQualityLevel(const std::string &text, double &level)

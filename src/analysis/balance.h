@@ -13,6 +13,7 @@
 namespace tavrin {
 
 class TMovementFile;
+class TSettings;
 struct TMovementRecord;
 
 // The balance types, in the order of the window's radio group; the header keeps the index.
@@ -73,6 +74,15 @@ struct TBalanceOptions {
 
 // Threads + 1 workers, at most one per core the process may use, at least one.
 int BalanceWorkers(int threads);
+// The workers a search with these options runs: one for the barometer type, which searches on
+// the calling thread; else Workers when set, or BalanceWorkers(Threads).
+int SearchWorkers(const TBalanceOptions &options);
+
+// Reads the "Threads" setting (never below 0) into the options, and for the barometer type the
+// "Quality" setting; each only when `threads` or `quality` asks for it, so a value the user gave
+// for this run stays. Throws EBalanceException(kInvalidQuality) for a stored quality that is
+// not a quality level.
+void ReadBalanceSettings(const TSettings &settings, bool threads, bool quality, TBalanceOptions &options);
 
 // A search of this type on a movement of this size covers only its first 63 rounds or
 // tables: the window warns with kSearchTooLarge and goes on.

@@ -6,7 +6,6 @@
 #include "analysis/balancesearch.h"
 #include "analysis/figures.h"
 #include "store/movementfile.h"
-#include "store/settingkeys.h"
 #include "store/settings.h"
 
 #include <QJsonArray>
@@ -358,16 +357,8 @@ std::optional<int> CompleteOptions(const CommandLine &command, Streams streams, 
     }
     const bool readThreads = !command.isSet(QStringLiteral("threads"));
     const bool readQuality = options.Type == btBarometer && !command.isSet(QStringLiteral("quality"));
-    if (!readThreads && !readQuality)
-        return std::nullopt;
-    const TSettings settings;
-    if (readThreads)
-        options.Threads = std::max(settings.ReadInteger(kProfileSection, keys::kThreads, kDefaultThreads), 0);
-    if (readQuality
-        && !ParseQualityLevel(settings.ReadString(kProfileSection, keys::kQuality, kDefaultQuality),
-                              options.QualityLevel)) {
-        throw EBalanceException(kInvalidQuality);
-    }
+    if (readThreads || readQuality)
+        ReadBalanceSettings(TSettings(), readThreads, readQuality, options);
     return std::nullopt;
 }
 
@@ -439,7 +430,7 @@ int RunBalance(const QStringList &arguments, Streams streams)
             PrintWarning(streams.err, kSearchTooLarge);
 
         TBalanceSearch search(*file, options);
-        const int workers = options.Type == btBarometer ? 1 : BalanceWorkers(options.Threads);
+        const int workers = SearchWorkers(options);
         TBalanceResult result;
         {
             ProgressLine progress(streams);
