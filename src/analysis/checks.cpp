@@ -232,36 +232,52 @@ std::vector<int> BuildTeamMates(const TMovementFile &file)
     return mates.take();
 }
 
-std::vector<std::string> PairsChecks(TMovementFile &file, const TAnalysisOptions &options, int modelBoardSets)
+namespace {
+
+// What the pairs checks count: who meets whom in which direction, which boards each pair plays
+// (for checked teams, the board set of each meeting), and how often each board set is played.
+struct PairsTally {
+    PairsTally(int nsLimit, int columns, int highestBoardSet)
+        : meetNS(nsLimit, nsLimit)
+        , meetEW(nsLimit, nsLimit)
+        , boardsNS(nsLimit, columns)
+        , boardsEW(nsLimit, columns)
+        , setPlays(static_cast<std::size_t>(std::max(highestBoardSet, 0)) + 1, 0)
+    {
+    }
+
+    CountMatrix meetNS;
+    CountMatrix meetEW;
+    CountMatrix boardsNS;
+    CountMatrix boardsEW;
+    std::vector<int> setPlays;
+};
+
+// The movement as the pairs checks see it.
+struct PairsShape {
+    TMovementRecord header;
+    int pairs = 0;
+    int nsLimit = 0; // an NS rover sits as one pair more
+    bool twoWinners = false;
+    bool teams = false;
+    bool matchRecords = false; // checked teams: the board set of each meeting is kept
+    int highestBoardSet = 0;
+};
+
+// Counts every table record, reporting those whose numbers are out of range.
+void TallyRecords(const std::vector<tTableRecord> &records, const PairsShape &shape, const TAnalysisOptions &options,
+                  PairsTally &tally, std::vector<std::string> &lines)
 {
-    const TMovementRecord header = HeaderOf(file);
-    const std::vector<tTableRecord> records = TableRecords(file);
-    const int pairs = CheckedPairs(file);
-    const int nsLimit = header.MovementType == mtNSRover ? pairs + 1 : pairs;
-    const bool twoWinners = header.Winners == 2;
-    const bool teams = header.MovementType == mtBicyclic;
-    const bool matchRecords = teams && options.CheckTeams;
-    const int highestBoardSet = HighestBoardSet(records);
-    const int columns = std::max(nsLimit, highestBoardSet);
-    const std::vector<int> teamMates = options.CheckTeams ? BuildTeamMates(file) : std::vector<int>();
-
-    std::vector<std::string> lines;
-    CountMatrix meetNS(nsLimit, nsLimit);
-    CountMatrix meetEW(nsLimit, nsLimit);
-    CountMatrix boardsNS(nsLimit, columns);
-    CountMatrix boardsEW(nsLimit, columns);
-    std::vector<int> setPlays(static_cast<std::size_t>(std::max(highestBoardSet, 0)) + 1, 0);
-
     for (const tTableRecord &record : records) {
-        if (record.NS > nsLimit) {
+        if (record.NS > shape.nsLimit) {
             lines.push_back("Error: NS no high " + std::to_string(record.NS));
             continue;
         }
-        if (record.EW > pairs) {
+        if (record.EW > shape.pairs) {
             lines.push_back("Error: EW no high " + std::to_string(record.EW));
             continue;
         }
-        if (options.SwitchHalfBoards && record.BoardSet > header.BrdSets && options.CheckBoards) {
+        if (options.SwitchHalfBoards && record.BoardSet > shape.header.BrdSets && options.CheckBoards) {
             lines.push_back("Error: Board set no high " + std::to_string(record.BoardSet));
             continue;
         }
@@ -270,74 +286,110 @@ std::vector<std::string> PairsChecks(TMovementFile &file, const TAnalysisOptions
         RequireNotNegative(record, {record.NS, record.EW, record.BoardSet});
 
         const int boardSet = record.BoardSet;
-        const bool asFiled = !record.Switched || twoWinners;
+        const bool asFiled = !record.Switched || shape.twoWinners;
         const int ns = asFiled ? record.NS : record.EW;
         const int ew = asFiled ? record.EW : record.NS;
-        ++setPlays[boardSet];
-        ++meetNS.cell(ns, ew);
-        if (matchRecords)
-            boardsNS.cell(ns, ew) = boardSet;
+        ++tally.setPlays[boardSet];
+        ++tally.meetNS.cell(ns, ew);
+        if (shape.matchRecords)
+            tally.boardsNS.cell(ns, ew) = boardSet;
         else
-            ++boardsNS.cell(ns, boardSet);
-        const bool ewPool = twoWinners || (!record.Switched && options.CheckTeams) || (record.Switched && teams);
-        CountMatrix &meet = ewPool ? meetEW : meetNS;
-        CountMatrix &boards = ewPool ? boardsEW : boardsNS;
+            ++tally.boardsNS.cell(ns, boardSet);
+        const bool ewPool = shape.twoWinners || (!record.Switched && options.CheckTeams)
+                            || (record.Switched && shape.teams);
+        CountMatrix &meet = ewPool ? tally.meetEW : tally.meetNS;
+        CountMatrix &boards = ewPool ? tally.boardsEW : tally.boardsNS;
         ++meet.cell(ew, ns);
-        if (matchRecords)
+        if (shape.matchRecords)
             boards.cell(ew, ns) = boardSet;
         else
             ++boards.cell(ew, boardSet);
     }
+}
 
+// Pairs that meet more than once, and boards a pair plays more than once.
+void ReportRepeats(const PairsTally &tally, const PairsShape &shape, const TAnalysisOptions &options,
+                   std::vector<std::string> &lines)
+{
+    const int pairs = shape.pairs;
     const bool boardRepeats = options.CheckBoards && !options.CheckTeams;
     // Board sets above the pair numbers are checked too.
-    const int lastColumn = boardRepeats ? std::max(pairs, highestBoardSet) : pairs;
+    const int lastColumn = boardRepeats ? std::max(pairs, shape.highestBoardSet) : pairs;
     for (int i = 1; i <= pairs; ++i) {
         const std::string pair = std::to_string(i);
         for (int j = 1; j <= lastColumn; ++j) {
             const std::string other = std::to_string(j);
-            if (options.CheckPairs && j <= pairs && meetNS.at(i, j) > 1)
-                lines.push_back("Warning: NS " + pair + " plays EW " + other + Times(meetNS.at(i, j)));
-            if (boardRepeats && boardsNS.at(i, j) > 1)
-                lines.push_back("Error: NS " + pair + " plays boards " + other + Times(boardsNS.at(i, j)));
-            if (options.CheckPairs && j <= pairs && meetEW.at(i, j) > 1)
-                lines.push_back("Warning: EW " + pair + " plays NS " + other + Times(meetEW.at(i, j)));
-            if (boardRepeats && boardsEW.at(i, j) > 1)
-                lines.push_back("Error: EW " + pair + " plays boards " + other + Times(boardsEW.at(i, j)));
+            if (options.CheckPairs && j <= pairs && tally.meetNS.at(i, j) > 1)
+                lines.push_back("Warning: NS " + pair + " plays EW " + other + Times(tally.meetNS.at(i, j)));
+            if (boardRepeats && tally.boardsNS.at(i, j) > 1)
+                lines.push_back("Error: NS " + pair + " plays boards " + other + Times(tally.boardsNS.at(i, j)));
+            if (options.CheckPairs && j <= pairs && tally.meetEW.at(i, j) > 1)
+                lines.push_back("Warning: EW " + pair + " plays NS " + other + Times(tally.meetEW.at(i, j)));
+            if (boardRepeats && tally.boardsEW.at(i, j) > 1)
+                lines.push_back("Error: EW " + pair + " plays boards " + other + Times(tally.boardsEW.at(i, j)));
         }
     }
+}
 
-    if (options.CheckTeams) {
-        auto mateOf = [&](int pair) {
-            return pair >= 0 && pair < static_cast<int>(teamMates.size()) ? teamMates[pair] : 0;
-        };
-        for (int i = 1; i <= pairs; ++i) {
-            for (int j = 1; j <= pairs; ++j) {
-                if (meetNS.at(i, j) != 1)
-                    continue;
-                const int own = boardsNS.at(i, j);
-                const int mates = boardsEW.at(mateOf(i), mateOf(j));
-                if (own == mates)
-                    continue;
-                lines.push_back("Error: NS " + std::to_string(i) + " EW " + std::to_string(j) + " BD "
-                                + std::to_string(own) + " Mismatch EW " + std::to_string(mateOf(i)) + " NS "
-                                + std::to_string(mateOf(j)) + " BD " + std::to_string(mates));
-            }
+// Checked teams: each meeting's board set against the one its team mates play.
+void ReportTeamMismatches(const PairsTally &tally, const std::vector<int> &teamMates, int pairs,
+                          std::vector<std::string> &lines)
+{
+    auto mateOf = [&](int pair) {
+        return pair >= 0 && pair < static_cast<int>(teamMates.size()) ? teamMates[pair] : 0;
+    };
+    for (int i = 1; i <= pairs; ++i) {
+        for (int j = 1; j <= pairs; ++j) {
+            if (tally.meetNS.at(i, j) != 1)
+                continue;
+            const int own = tally.boardsNS.at(i, j);
+            const int mates = tally.boardsEW.at(mateOf(i), mateOf(j));
+            if (own == mates)
+                continue;
+            lines.push_back("Error: NS " + std::to_string(i) + " EW " + std::to_string(j) + " BD "
+                            + std::to_string(own) + " Mismatch EW " + std::to_string(mateOf(i)) + " NS "
+                            + std::to_string(mateOf(j)) + " BD " + std::to_string(mates));
         }
     }
+}
 
-    if (options.CheckBoards) {
-        const int lastSet = options.SwitchHalfBoards ? header.BrdSets : modelBoardSets;
-        auto plays = [&](int boardSet) {
-            return boardSet < static_cast<int>(setPlays.size()) ? setPlays[boardSet] : 0;
-        };
-        for (int boardSet = 2; boardSet <= lastSet; ++boardSet) {
-            if (plays(boardSet) > plays(1))
-                lines.push_back("Warning: Board set " + std::to_string(boardSet) + " played more than set 1");
-            else if (plays(boardSet) < plays(1))
-                lines.push_back("Warning: Board set " + std::to_string(boardSet) + " played less than set 1");
-        }
+// Board sets 2 to lastSet played more or less often than set 1.
+void ReportBoardSetPlays(const std::vector<int> &setPlays, int lastSet, std::vector<std::string> &lines)
+{
+    auto plays = [&](int boardSet) {
+        return boardSet < static_cast<int>(setPlays.size()) ? setPlays[boardSet] : 0;
+    };
+    for (int boardSet = 2; boardSet <= lastSet; ++boardSet) {
+        if (plays(boardSet) > plays(1))
+            lines.push_back("Warning: Board set " + std::to_string(boardSet) + " played more than set 1");
+        else if (plays(boardSet) < plays(1))
+            lines.push_back("Warning: Board set " + std::to_string(boardSet) + " played less than set 1");
     }
+}
+
+} // namespace
+
+std::vector<std::string> PairsChecks(TMovementFile &file, const TAnalysisOptions &options, int modelBoardSets)
+{
+    PairsShape shape;
+    shape.header = HeaderOf(file);
+    const std::vector<tTableRecord> records = TableRecords(file);
+    shape.pairs = CheckedPairs(file);
+    shape.nsLimit = shape.header.MovementType == mtNSRover ? shape.pairs + 1 : shape.pairs;
+    shape.twoWinners = shape.header.Winners == 2;
+    shape.teams = shape.header.MovementType == mtBicyclic;
+    shape.matchRecords = shape.teams && options.CheckTeams;
+    shape.highestBoardSet = HighestBoardSet(records);
+    const std::vector<int> teamMates = options.CheckTeams ? BuildTeamMates(file) : std::vector<int>();
+
+    std::vector<std::string> lines;
+    PairsTally tally(shape.nsLimit, std::max(shape.nsLimit, shape.highestBoardSet), shape.highestBoardSet);
+    TallyRecords(records, shape, options, tally, lines);
+    ReportRepeats(tally, shape, options, lines);
+    if (options.CheckTeams)
+        ReportTeamMismatches(tally, teamMates, shape.pairs, lines);
+    if (options.CheckBoards)
+        ReportBoardSetPlays(tally.setPlays, options.SwitchHalfBoards ? shape.header.BrdSets : modelBoardSets, lines);
     return lines;
 }
 
