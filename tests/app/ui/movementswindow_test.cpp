@@ -124,11 +124,13 @@ TEST(MainWindow, EveryCommandSitsInItsMenuAndItsButtonFollowsIt)
             ASSERT_NE(menu, nullptr) << row.menu;
             EXPECT_TRUE(menu->actions().contains(action)) << row.objectName << " in " << row.menu;
             EXPECT_EQ(action->isCheckable(), row.tick) << row.objectName;
-            if (!row.handler)
+            if (!row.handler) {
                 EXPECT_FALSE(action->isEnabled()) << row.objectName << " has no window yet, " << when;
-            if (row.button)
+            }
+            if (row.button) {
                 EXPECT_EQ(desk.Find<QPushButton>(row.button)->isEnabled(), action->isEnabled())
                     << row.button << " and " << row.objectName << ", " << when;
+            }
         }
     };
     check("with no movement open");
