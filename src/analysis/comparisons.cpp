@@ -13,6 +13,7 @@ TComparisonsTable MakeComparisonsTable(TMovementFile &file, bool halfBoards)
     TComparisonsTable table;
     table.Individual = individual;
     table.StandardDeviation = model.StandardDeviation();
+    table.AverageComparison = model.AverageComparison();
     model.ComputeStatistics();
     table.Statistics = model.Statistics();
     table.Players = model.Players();

@@ -21,6 +21,7 @@ struct TComparisonsTable {
     std::vector<int> SeedRank;
     std::vector<int> SimScore;
     double StandardDeviation = 0;
+    double AverageComparison = 0; // the score every comparison is measured against
     TStatistics Statistics;
 };
 

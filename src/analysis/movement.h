@@ -98,6 +98,10 @@ struct TStatistics {
     double PerfectQuality = 0;
 };
 
+// The moments, imbalance, quality and calibre of a list of comparison scores; `divisor` is 3 for
+// an individuals model of more than one table, else 1. No seeding simulation.
+TStatistics StatisticsOfScores(const std::vector<int> &scores, double divisor);
+
 class TMovement
 {
 public:

@@ -75,6 +75,22 @@ double EvenDeviation(std::int64_t sum, int count)
 
 } // namespace
 
+TStatistics StatisticsOfScores(const std::vector<int> &scores, double divisor)
+{
+    TStatistics statistics;
+    ComputeMoments(scores, statistics);
+    statistics.Imbalance = Normalized(statistics.StdDev, statistics.Mean, divisor);
+    statistics.Quality = QualityOf(statistics.Imbalance);
+    if (statistics.ScoreCount > 0) {
+        const double evenMean = static_cast<double>(statistics.ScoreSum) / statistics.ScoreCount;
+        statistics.PerfectImbalance = Normalized(EvenDeviation(statistics.ScoreSum, statistics.ScoreCount), evenMean,
+                                                 divisor);
+    }
+    statistics.PerfectQuality = QualityOf(statistics.PerfectImbalance);
+    statistics.Caliber = statistics.Quality * 100.0 / statistics.PerfectQuality;
+    return statistics;
+}
+
 std::vector<int> TMovement::CollectScores(std::vector<std::string> *lines) const
 {
     const int indexes = m_isIndividual ? m_players : 2 * m_tables;
@@ -101,21 +117,11 @@ void TMovement::ComputeStatistics(const std::string &fileName)
     std::vector<std::string> *lines = fileName.empty() ? nullptr : &fileLines;
 
     const std::vector<int> scores = CollectScores(lines);
-    ComputeMoments(scores, m_statistics);
+    m_statistics = StatisticsOfScores(scores, m_isIndividual && m_tables != 1 ? 3.0 : 1.0);
     if (!m_isIndividual)
         RunSeedingSimulation(lines);
 
-    TStatistics &statistics = m_statistics;
-    const double divisor = m_isIndividual && m_tables != 1 ? 3.0 : 1.0;
-    statistics.Imbalance = Normalized(statistics.StdDev, statistics.Mean, divisor);
-    statistics.Quality = QualityOf(statistics.Imbalance);
-    if (statistics.ScoreCount > 0) {
-        const double evenMean = static_cast<double>(statistics.ScoreSum) / statistics.ScoreCount;
-        statistics.PerfectImbalance = Normalized(EvenDeviation(statistics.ScoreSum, statistics.ScoreCount), evenMean,
-                                                 divisor);
-    }
-    statistics.PerfectQuality = QualityOf(statistics.PerfectImbalance);
-    statistics.Caliber = statistics.Quality * 100.0 / statistics.PerfectQuality;
+    const TStatistics &statistics = m_statistics;
     if (!lines)
         return;
 

@@ -1,6 +1,7 @@
 #include "app/ui/movementswindow.h"
 
 #include "app/recentmovements.h"
+#include "app/ui/editorlink.h"
 #include "browser/libraryfunctions.h"
 #include "browser/ui/pickmovement.h"
 #include "gui/help.h"
@@ -152,7 +153,7 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"File1", "Saveinother1", "Save &in other", nullptr, &S::saveInOther},
         {"File1", "Delete1", "&Delete", nullptr, &S::fileDelete},
         {"File1", "Print1", "&Print", nullptr, &S::print},
-        {"File1", "Properties1", "P&roperties", nullptr, &S::details, "btDetails"},
+        {"File1", "Properties1", "P&roperties", &W::Properties1Click, &S::details, "btDetails"},
         {"File1", "Close1", "&Close", &W::Close1Click, &S::close},
         {"File1", "Exit1", "E&xit", &W::Exit1Click, nullptr, "Button2"},
 
@@ -412,6 +413,20 @@ void TfrmMovements::Close1Click()
 void TfrmMovements::Exit1Click()
 {
     close();
+}
+
+void TfrmMovements::Properties1Click()
+{
+    if (!m_workbench->MovementOpen())
+        return;
+    if (!m_editorLink)
+        m_editorLink = std::make_unique<TEditorLink>(*this);
+    TfrmFullMvt editor(*m_editorLink, this);
+    m_editorLink->SetEditor(&editor);
+    editor.FormShow();
+    editor.exec();
+    m_editorLink->SetEditor(nullptr);
+    Refresh();
 }
 
 void TfrmMovements::Automaticsave1Click()

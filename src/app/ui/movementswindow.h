@@ -25,6 +25,7 @@ namespace tavrin {
 inline constexpr const char *kMainWindowCaption = "Tavrin - the movement Wizard";
 
 class TfrmMovements;
+class TEditorLink;
 
 // One command of the main window: its menu item and what runs it. The menus, the buttons and
 // the tests all read the table of these (TfrmMovements::Commands()); adding a command is one
@@ -67,6 +68,8 @@ public:
     void Close1Click();
     void Exit1Click();
     void Automaticsave1Click();
+    // Shows the properties editor on the open movement.
+    void Properties1Click();
     void HelpContentsClick();
     void cbLibraryChange();
     void PairsClick();
@@ -103,6 +106,7 @@ private:
     void FocusDefaultButton();
 
     std::unique_ptr<TWorkbench> m_workbench;
+    std::unique_ptr<TEditorLink> m_editorLink;
     bool m_started = false;
     bool m_shown = false;
     std::map<QString, QAction *> m_commands;

@@ -1,0 +1,111 @@
+#include "app/ui/editorlink.h"
+
+#include "analysis/ui/balancewindow.h"
+#include "analysis/ui/compswindow.h"
+#include "analysis/ui/errorswindow.h"
+#include "analysis/ui/teammateswindow.h"
+#include "app/ui/movementswindow.h"
+#include "store/paths.h"
+
+#include <filesystem>
+
+namespace tavrin {
+
+QWidget *TEditorLink::Parent() const
+{
+    return m_editor ? m_editor : static_cast<QWidget *>(&m_window);
+}
+
+TMovementFile *TEditorLink::CurrentMovement()
+{
+    return m_window.workbench().Movement();
+}
+
+TSettings &TEditorLink::EditorSettings()
+{
+    return m_window.workbench().Settings();
+}
+
+std::string TEditorLink::DataFolder()
+{
+    return m_window.workbench().AppPath();
+}
+
+bool TEditorLink::OpenMovement()
+{
+    m_window.Open1Click();
+    return m_window.workbench().MovementOpen();
+}
+
+void TEditorLink::SaveMovement()
+{
+    m_window.Save1Click();
+}
+
+void TEditorLink::SaveMovementAsNew()
+{
+    m_window.Saveasnew1Click();
+}
+
+bool TEditorLink::AutoDescription(int movementType, const std::string &name, std::vector<std::string> &lines)
+{
+    return m_window.workbench().AutoDescription(movementType, name, lines);
+}
+
+void TEditorLink::ShowErrors(const std::vector<std::string> &lines)
+{
+    TfrmErrors errors(Parent(), &EditorSettings());
+    errors.SetLines(lines);
+    errors.exec();
+}
+
+void TEditorLink::ShowComparisons(const TAnalysisOptions &options)
+{
+    TMovementFile *file = CurrentMovement();
+    if (!file)
+        return;
+    TfrmComps comparisons(*file, options.SwitchHalfBoards, EditorSettings(), Parent());
+    comparisons.exec();
+}
+
+void TEditorLink::ShowBalance()
+{
+    TMovementFile *file = CurrentMovement();
+    if (!file)
+        return;
+    TfrmBalance balance(*file, EditorSettings(), Parent());
+    balance.exec();
+}
+
+void TEditorLink::ShowTeamMates()
+{
+    TMovementFile *file = CurrentMovement();
+    if (!file)
+        return;
+    TfrmTeamMates teamMates(*file, EditorSettings(), Parent());
+    teamMates.exec();
+}
+
+void TEditorLink::FindGood(const std::function<bool(TMovementFile &file)> &analyse)
+{
+    TWorkbench &workbench = m_window.workbench();
+    TIndexFile *index = workbench.Index();
+    if (!index)
+        return;
+    const int last = index->LastFileNo();
+    for (int fileNo = 1; fileNo <= last; ++fileNo) {
+        const std::string path = MovementFilePath(workbench.AppPath(), workbench.Library(), fileNo);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || !workbench.OpenMovement(path))
+            continue;
+        TMovementFile &file = *workbench.Movement();
+        if (analyse(file))
+            workbench.Save();
+        else
+            // The analysis stored a new MII; a movement that is not saved keeps its old one
+            // without a question for each.
+            file.SetModified(false);
+    }
+}
+
+} // namespace tavrin

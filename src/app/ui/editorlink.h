@@ -1,0 +1,43 @@
+#pragma once
+
+// What the properties editor asks of the main window: the workbench's movement and settings,
+// its open and save commands, and the analysis windows, which only the main window opens.
+
+#include "editor/ui/fullmvt.h"
+
+namespace tavrin {
+
+class TfrmMovements;
+
+class TEditorLink : public TEditorHost
+{
+public:
+    explicit TEditorLink(TfrmMovements &window)
+        : m_window(window)
+    {
+    }
+
+    TMovementFile *CurrentMovement() override;
+    TSettings &EditorSettings() override;
+    std::string DataFolder() override;
+    bool OpenMovement() override;
+    void SaveMovement() override;
+    void SaveMovementAsNew() override;
+    bool AutoDescription(int movementType, const std::string &name, std::vector<std::string> &lines) override;
+    void ShowErrors(const std::vector<std::string> &lines) override;
+    void ShowComparisons(const TAnalysisOptions &options) override;
+    void ShowBalance() override;
+    void ShowTeamMates() override;
+    void FindGood(const std::function<bool(TMovementFile &file)> &analyse) override;
+
+    // The editor while it is shown, so its windows sit on top of it.
+    void SetEditor(QWidget *editor) { m_editor = editor; }
+
+private:
+    QWidget *Parent() const;
+
+    TfrmMovements &m_window;
+    QWidget *m_editor = nullptr;
+};
+
+} // namespace tavrin
