@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/movementargument.h"
 
+#include "analysis/absent.h"
 #include "analysis/analysis.h"
 #include "analysis/figures.h"
 #include "store/commatext.h"
@@ -129,6 +130,38 @@ QJsonObject ReportJson(const std::string &path, const TAnalysisReport &report)
     return json;
 }
 
+void PrintAbsent(std::ostream &out, const TAbsentQuality &absent)
+{
+    if (absent.Pairs.empty()) {
+        out << "One pair absent: only for a pairs movement\n";
+        return;
+    }
+    out << "One pair absent      calibre   normalized SD\n";
+    for (const TAbsentPair &pair : absent.Pairs) {
+        std::string label = "  pair " + std::to_string(pair.Pair);
+        label.resize(21, ' ');
+        std::string caliber = FormatFigure(pair.Caliber);
+        caliber.resize(10, ' ');
+        out << label << caliber << FormatFigure(pair.Imbalance) << "\n";
+    }
+    out << "Worst: pair " << absent.WorstPair << ", calibre " << FormatFigure(absent.WorstCaliber) << "\n";
+    out << "Mean calibre " << FormatFigure(absent.MeanCaliber) << "\n";
+}
+
+QJsonObject AbsentJson(const TAbsentQuality &absent)
+{
+    QJsonArray pairs;
+    for (const TAbsentPair &pair : absent.Pairs) {
+        pairs.append(QJsonObject{{QStringLiteral("pair"), pair.Pair},
+                                 {QStringLiteral("calibre"), TruncateFigure(pair.Caliber)},
+                                 {QStringLiteral("normalizedSD"), TruncateFigure(pair.Imbalance)}});
+    }
+    return QJsonObject{{QStringLiteral("pairs"), pairs},
+                       {QStringLiteral("worstPair"), absent.WorstPair},
+                       {QStringLiteral("worstCalibre"), TruncateFigure(absent.WorstCaliber)},
+                       {QStringLiteral("meanCalibre"), TruncateFigure(absent.MeanCaliber)}};
+}
+
 } // namespace
 
 int RunAnalyse(const QStringList &arguments, Streams streams)
@@ -138,7 +171,7 @@ int RunAnalyse(const QStringList &arguments, Streams streams)
                         "then the checks chosen with the options, one line per error or warning. Exits with 3 "
                         "when the checks list problems. The movement file is not changed.",
                         "FILE.mvt | LIBRARY NUMBER [--check-boards] [--check-pairs] [--check-teams] "
-                        "[--half-boards] [--imb FILE] [--json]");
+                        "[--half-boards] [--imb FILE] [--absent] [--json]");
     command.addJsonOption();
     command.addOption({QStringLiteral("check-boards"), QStringLiteral("Check that no one plays a board set twice "
                                                                       "and every board set is played equally often.")});
@@ -148,6 +181,9 @@ int RunAnalyse(const QStringList &arguments, Streams streams)
     command.addOption(HalfBoardsOption());
     command.addOption({QStringLiteral("imb"), QStringLiteral("Write the pair imbalance analysis to FILE."),
                        QStringLiteral("FILE")});
+    command.addOption({QStringLiteral("absent"),
+                       QStringLiteral("Pairs: also the calibre left when each pair in turn is absent (its "
+                                      "opponents sit out), with the worst and the mean.")});
     if (auto exitCode = ParseMovementCommand(command, arguments, streams))
         return *exitCode;
 
@@ -161,10 +197,19 @@ int RunAnalyse(const QStringList &arguments, Streams streams)
         options.SwitchHalfBoards = command.isSet(QStringLiteral("half-boards"));
         const TMovementRecord header = *file->GetHeader();
         const TAnalysisReport report = Analyze(*file, options, true, command.value(QStringLiteral("imb")).toStdString());
-        if (command.json())
-            PrintJson(streams.out, QJsonDocument(ReportJson(path, report)));
-        else
+        std::optional<TAbsentQuality> absent;
+        if (command.isSet(QStringLiteral("absent")))
+            absent = AbsentPairQuality(*file, options.SwitchHalfBoards);
+        if (command.json()) {
+            QJsonObject json = ReportJson(path, report);
+            if (absent)
+                json.insert(QStringLiteral("absent"), AbsentJson(*absent));
+            PrintJson(streams.out, QJsonDocument(json));
+        } else {
             PrintReport(streams.out, path, header, report);
+            if (absent)
+                PrintAbsent(streams.out, *absent);
+        }
         return report.Valid() ? kExitOk : kExitProblems;
     });
 }

@@ -3,6 +3,7 @@
 
 #include "analysis/comparisons.h"
 #include "analysis/figures.h"
+#include "analysis/heatmap.h"
 #include "store/movementfile.h"
 
 #include <QJsonArray>
@@ -131,15 +132,21 @@ int RunComparisons(const QStringList &arguments, Streams streams)
                         "Show the comparison score of every two pairs (players) of a movement, with the seeding "
                         "simulation's rank (Seed:) and score (BScr:) of every pair, and the statistics of the "
                         "scores.",
-                        "FILE.mvt | LIBRARY NUMBER [--half-boards] [--json]");
+                        "FILE.mvt | LIBRARY NUMBER [--half-boards] [--png FILE] [--json]");
     command.addJsonOption();
     command.addOption(HalfBoardsOption());
+    command.addOption({QStringLiteral("png"),
+                       QStringLiteral("Also write the matrix as a heat map picture: blue where two pairs are "
+                                      "compared less than the average, red where more."),
+                       QStringLiteral("FILE")});
     if (auto exitCode = ParseMovementCommand(command, arguments, streams))
         return *exitCode;
 
     return Guarded(streams, [&] {
         auto file = OpenMovementArgument(command);
         const TComparisonsTable table = MakeComparisonsTable(*file, command.isSet(QStringLiteral("half-boards")));
+        if (command.isSet(QStringLiteral("png")))
+            WriteHeatMapPng(table, command.value(QStringLiteral("png")).toStdString());
         if (command.json())
             PrintJson(streams.out, QJsonDocument(TableJson(table)));
         else
