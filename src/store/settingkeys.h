@@ -42,6 +42,14 @@ inline constexpr const char *kFinderWinners = "WinIdx";
 inline constexpr const char *kThreads = "Threads";
 inline constexpr const char *kQuality = "Quality";
 
+// The properties editor and its analysis windows.
+inline constexpr const char *kEditorLeftPane = "WFullMvt";
+inline constexpr const char *kAutoCheck = "Autocheck";
+inline constexpr const char *kAutoDescribe = "Autodescribe";
+inline constexpr const char *kCheckForDelete = "Checkfordelete";
+inline constexpr const char *kPairImbalance = "PairImbalance";
+inline constexpr const char *kComparisonsMatrixWidth = "WComps";
+
 // "Mnu" + library: the last movement of a library; + a position 1..5: its recent list.
 inline std::string RecentLastKey(const std::string &library)
 {

@@ -8,6 +8,7 @@
 #include "gui/prompt.h"
 #include "gui/widgets.h"
 #include "store/movementfile.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
 
 #include <QButtonGroup>
@@ -149,7 +150,7 @@ TfrmBalance::TfrmBalance(TMovementFile &file, TSettings &settings, QWidget *pare
     connect(this, &TfrmBalance::finished, this, &TfrmBalance::SearchFinished, Qt::QueuedConnection);
 
     RestoreDialogPlacement(*this, m_settings);
-    m_threads = std::max(m_settings.ReadInteger(kProfileSection, kThreadsSetting, kDefaultThreads), 0);
+    m_threads = std::max(m_settings.ReadInteger(kProfileSection, keys::kThreads, kDefaultThreads), 0);
     ShowMovementBias();
     pfStartSD->setText(pfStdDev->text());
     SelectType(m_file.GetHeader()->BalanceType % 10);
@@ -191,7 +192,7 @@ void TfrmBalance::TypeChanged()
     m_qualityCaption->setVisible(barometer);
     edQuality->setVisible(barometer);
     if (barometer)
-        edQuality->setText(QString::fromStdString(m_settings.ReadString(kProfileSection, kQualitySetting, kDefaultQuality)));
+        edQuality->setText(QString::fromStdString(m_settings.ReadString(kProfileSection, keys::kQuality, kDefaultQuality)));
     m_switchesCaption->setText(type == btRandom ? QStringLiteral("Random number seed") : QStringLiteral("Number of switches"));
     int switches = DefaultSwitches(header, type);
     if ((type == btRounds || type == btTables) && m_enteredSwitches > 0)
@@ -222,7 +223,7 @@ void TfrmBalance::QualityEdited()
         return;
     }
     ReportErrors(this, [&] {
-        m_settings.WriteString(kProfileSection, kQualitySetting, edQuality->text().trimmed().toStdString());
+        m_settings.WriteString(kProfileSection, keys::kQuality, edQuality->text().trimmed().toStdString());
     });
 }
 

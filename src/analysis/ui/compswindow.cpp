@@ -6,6 +6,7 @@
 #include "gui/dialogplacement.h"
 #include "gui/errorbox.h"
 #include "gui/prompt.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
 #include "store/movementfile.h"
 #include "store/mvtfile.h"
@@ -161,7 +162,7 @@ TfrmComps::TfrmComps(TMovementFile &file, bool halfBoards, TSettings &settings, 
 
     resize(900, 600);
     RestoreDialogPlacement(*this, m_settings);
-    const int matrixWidth = m_settings.ReadInteger(kProfileSection, "WComps", kDefaultMatrixPane);
+    const int matrixWidth = m_settings.ReadInteger(kProfileSection, keys::kComparisonsMatrixWidth, kDefaultMatrixPane);
     m_splitter->setSizes({matrixWidth, std::max(260, width() - matrixWidth)});
     FillMatrix();
     FillStatistics();
@@ -174,7 +175,7 @@ TfrmComps::~TfrmComps()
     ReportErrors(nullptr, [this] {
         const QList<int> sizes = m_splitter->sizes();
         if (!sizes.isEmpty() && sizes.front() > 0)
-            m_settings.WriteInteger(kProfileSection, "WComps", sizes.front());
+            m_settings.WriteInteger(kProfileSection, keys::kComparisonsMatrixWidth, sizes.front());
         SaveDialogPlacement(*this, m_settings);
     });
 }

@@ -13,6 +13,7 @@
 #include "store/movementfile.h"
 #include "store/mvtfile.h"
 #include "store/referencedata.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
 
 #include <QAction>
@@ -283,7 +284,7 @@ void TfrmFullMvt::BuildMenus()
         if (m_loading)
             return;
         ReportErrors(this, [&] {
-            m_host.EditorSettings().WriteBool(kProfileSection, "Autocheck", on);
+            m_host.EditorSettings().WriteBool(kProfileSection, keys::kAutoCheck, on);
             if (on)
                 Analyze(true);
         });
@@ -291,7 +292,7 @@ void TfrmFullMvt::BuildMenus()
     QAction *half = Item(analyse, "Switch &half boards", "Switchhalfboards1", true);
     connect(half, &QAction::toggled, this, [this](bool on) {
         ReportErrors(this, [&] {
-            m_host.EditorSettings().WriteBool(kProfileSection, "Switchhalfboards", on);
+            m_host.EditorSettings().WriteBool(kProfileSection, keys::kSwitchHalfBoards, on);
             AnalyseIfAutomatic();
         });
     });
@@ -355,7 +356,7 @@ TAnalysisOptions TfrmFullMvt::Options() const
 void TfrmFullMvt::FormShow()
 {
     const TSettings &settings = m_host.EditorSettings();
-    const int left = settings.ReadInteger(kProfileSection, "WFullMvt", kDefaultLeftPane);
+    const int left = settings.ReadInteger(kProfileSection, keys::kEditorLeftPane, kDefaultLeftPane);
     m_splitter->setSizes({left, std::max(360, width() - left)});
     m_loading = true;
     m_analyseToFile = false;
@@ -399,9 +400,9 @@ void TfrmFullMvt::FillControls()
     nfPlayers->setValue(header.Players);
     for (QSpinBox *field : {nfBperSet, nfSets, nfMaxBoard, nfPlayers})
         field->blockSignals(false);
-    Action("Automaticanalysis1")->setChecked(settings.ReadBool(kProfileSection, "Autocheck", true));
-    Action("Autodescribe1")->setChecked(settings.ReadBool(kProfileSection, "Autodescribe", true));
-    Action("Checkfordelete1")->setChecked(settings.ReadBool(kProfileSection, "Checkfordelete", true));
+    Action("Automaticanalysis1")->setChecked(settings.ReadBool(kProfileSection, keys::kAutoCheck, true));
+    Action("Autodescribe1")->setChecked(settings.ReadBool(kProfileSection, keys::kAutoDescribe, true));
+    Action("Checkfordelete1")->setChecked(settings.ReadBool(kProfileSection, keys::kCheckForDelete, true));
     m_headerEdited = false;
     Action("Addlast2matches1")->setVisible(false);
 }
@@ -562,7 +563,7 @@ void TfrmFullMvt::Analyseandsave1Click()
 {
     EndEdit();
     TSettings &settings = m_host.EditorSettings();
-    const QFileInfo last(QString::fromStdString(settings.ReadString(kProfileSection, "PairImbalance", "")));
+    const QFileInfo last(QString::fromStdString(settings.ReadString(kProfileSection, keys::kPairImbalance, "")));
     TFileDialogOptions options;
     options.caption = QLatin1String(kImbalanceTitle);
     options.filter = QLatin1String(kImbalanceFilter);
@@ -573,7 +574,7 @@ void TfrmFullMvt::Analyseandsave1Click()
     m_analyseToFile = true;
     const std::string fileName = chosen.toStdString();
     if (!chosen.isEmpty())
-        settings.WriteString(kProfileSection, "PairImbalance", fileName);
+        settings.WriteString(kProfileSection, keys::kPairImbalance, fileName);
     try {
         Analyze(true, fileName);
     } catch (...) {
@@ -870,11 +871,11 @@ void TfrmFullMvt::done(int result)
         EndEdit();
         WriteHeaderTexts();
         TSettings &settings = m_host.EditorSettings();
-        settings.WriteBool(kProfileSection, "Autodescribe", Action("Autodescribe1")->isChecked());
-        settings.WriteBool(kProfileSection, "Checkfordelete", Action("Checkfordelete1")->isChecked());
+        settings.WriteBool(kProfileSection, keys::kAutoDescribe, Action("Autodescribe1")->isChecked());
+        settings.WriteBool(kProfileSection, keys::kCheckForDelete, Action("Checkfordelete1")->isChecked());
         const QList<int> sizes = m_splitter->sizes();
         if (!sizes.isEmpty() && sizes.front() > 0)
-            settings.WriteInteger(kProfileSection, "WFullMvt", sizes.front());
+            settings.WriteInteger(kProfileSection, keys::kEditorLeftPane, sizes.front());
     });
     TScriptableDialog::done(result);
 }

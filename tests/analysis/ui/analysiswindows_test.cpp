@@ -6,6 +6,7 @@
 
 #include "../movementbuilder.h"
 #include "scriptedprompt.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
 #include "testsupport.h"
 
@@ -161,7 +162,7 @@ TEST(TeamMatesWindow, CalculateFillsTheGridAndSaveStoresTheList)
 TEST(BalanceWindow, ASearchFromTheWindowWritesWhatTheCommandWrites)
 {
     Desk desk;
-    desk.settings.WriteInteger(kProfileSection, kThreadsSetting, 3);
+    desk.settings.WriteInteger(kProfileSection, keys::kThreads, 3);
     const std::string fromWindow = desk.Copy("mitchell7.mvt", "window.mvt");
     const std::string fromCommand = desk.Copy("mitchell7.mvt", "command.mvt");
 
@@ -230,4 +231,42 @@ TEST(ErrorsWindow, ShowsEveryLine)
     errors.SetLines({"Error: NS no high 9", "Warning: Board set 4 played less than set 1"});
     EXPECT_EQ(errors.windowTitle(), QLatin1String(kErrorsCaption));
     EXPECT_EQ(errors.Lines().size(), 2);
+}
+
+// Saves the window's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
+static void Keep(QWidget &window, const char *name)
+{
+    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
+        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+TEST(AnalysisScreens, TheHeatMapAndABalanceRunShowEverything)
+{
+    Desk desk;
+    auto file = Load("mitchell7.mvt");
+    {
+        TfrmComps comps(*file, false, desk.settings);
+        comps.resize(1280, 800);
+        comps.show();
+        QApplication::processEvents();
+        for (const QLabel *label : comps.findChildren<QLabel *>()) {
+            if (label->isVisible())
+                EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+        }
+        Keep(comps, "comparisons.png");
+    }
+    TfrmBalance balance(*file, desk.settings);
+    balance.show();
+    balance.SelectType(btRandom);
+    Find<QPushButton>(balance, "btnGo")->click();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (const QLabel *label : balance.findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->wordWrap())
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+    }
+    EXPECT_TRUE(Find<QWidget>(balance, "ProgressBar1")->isVisible());
+    Keep(balance, "balance-searching.png");
+    Find<QPushButton>(balance, "btnGo")->click();
+    ASSERT_TRUE(WaitForSearch(balance));
 }

@@ -2,6 +2,7 @@
 
 #include "editor/movementgrid.h"
 #include "editor/ui/mvttableview.h"
+#include "store/settingkeys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,7 +58,7 @@ TEST(FullMvt, EditingACellAnalysesAgainAndShowsTheNewFigures)
 TEST(FullMvt, WithoutAutomaticAnalysisAnEditOnlyStoresTheCell)
 {
     FakeEditorHost host(Mitchell(5, 5));
-    host.settings.WriteBool(kProfileSection, "Autocheck", false);
+    host.settings.WriteBool(kProfileSection, keys::kAutoCheck, false);
     TfrmFullMvt editor(host);
     editor.FormShow();
     const QString calibre = Shown(editor, "lbCalibre");
