@@ -123,4 +123,38 @@ int RunTavrin(const QStringList &arguments, Streams streams)
     return kExitUsage;
 }
 
+namespace {
+
+void PrintSubcommands(std::ostream &out, const char *group, const char *description,
+                      std::span<const SubcommandInfo> subcommands)
+{
+    out << "Usage: tavrin " << group << " COMMAND [options] [arguments]\n\n" << description << "\n\nCommands:\n";
+    for (const SubcommandInfo &subcommand : subcommands) {
+        std::string name = subcommand.name;
+        name.resize(14, ' ');
+        out << "  " << name << subcommand.summary << "\n";
+    }
+    out << "\nEvery command takes --help, --json, and --data DIR to use another data folder for one call.\n";
+}
+
+} // namespace
+
+int RunSubcommand(const char *group, const char *description, std::span<const SubcommandInfo> subcommands,
+                  const QStringList &arguments, Streams streams)
+{
+    const QString name = arguments.size() > 1 ? arguments.at(1) : QString();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        PrintSubcommands(streams.out, group, description, subcommands);
+        return kExitOk;
+    }
+    for (const SubcommandInfo &subcommand : subcommands) {
+        if (name == QLatin1String(subcommand.name))
+            return subcommand.run(arguments.mid(1), streams);
+    }
+    if (!name.isEmpty())
+        streams.err << "tavrin " << group << ": unknown command '" << name.toStdString() << "'\n";
+    PrintSubcommands(streams.err, group, description, subcommands);
+    return kExitUsage;
+}
+
 } // namespace tavrin::cli

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -66,6 +67,18 @@ struct CommandInfo {
     const char *summary;
     CommandFunction run;
 };
+
+// A command of a group such as "tavrin library NAME".
+struct SubcommandInfo {
+    const char *name;
+    const char *summary;
+    CommandFunction run;
+};
+
+// Runs "tavrin GROUP NAME ..." with the subcommand NAME; --help lists the subcommands, an
+// unknown or missing name lists them on standard error (exit code 2).
+int RunSubcommand(const char *group, const char *description, std::span<const SubcommandInfo> subcommands,
+                  const QStringList &arguments, Streams streams);
 
 // Every command, in the order `tavrin --help` lists them.
 const std::vector<CommandInfo> &Commands();

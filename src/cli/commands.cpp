@@ -22,6 +22,9 @@ const std::vector<CommandInfo> &Commands()
         {"teams", "Compute a multiple teams draw: opponents and board sets of every round.", RunTeams},
         {"round-robin", "Compute the odd teams round robin with its three-way matches; text, HTML or Word.",
          RunRoundRobin},
+        {"generate", "Generate movements: one Mitchell, or all Mitchells for a range of tables.", RunGenerate},
+        {"new", "Start a new movement: a Howell's first round, a plain Mitchell or an Undefined movement.",
+         RunNewMovement},
     };
     return commands;
 }

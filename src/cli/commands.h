@@ -19,5 +19,7 @@ int RunDeleteMovements(const QStringList &arguments, Streams streams);
 int RunSaveIn(const QStringList &arguments, Streams streams);
 int RunTeams(const QStringList &arguments, Streams streams);
 int RunRoundRobin(const QStringList &arguments, Streams streams);
+int RunGenerate(const QStringList &arguments, Streams streams);
+int RunNewMovement(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli

@@ -255,13 +255,7 @@ int RunExportAll(const QStringList &arguments, Streams streams)
     });
 }
 
-struct Subcommand {
-    const char *name;
-    const char *summary;
-    CommandFunction run;
-};
-
-const Subcommand kSubcommands[] = {
+const SubcommandInfo kSubcommands[] = {
     {"new", "Make a new, empty library.", RunNew},
     {"delete", "Delete a library with all its movements.", RunDelete},
     {"describe", "Show or replace a library's description.", RunDescribe},
@@ -271,34 +265,11 @@ const Subcommand kSubcommands[] = {
     {"export-all", "Write every library to a folder of archives.", RunExportAll},
 };
 
-void PrintSubcommands(std::ostream &out)
-{
-    out << "Usage: tavrin library COMMAND [options] [arguments]\n\nManage whole libraries.\n\nCommands:\n";
-    for (const Subcommand &subcommand : kSubcommands) {
-        std::string name = subcommand.name;
-        name.resize(12, ' ');
-        out << "  " << name << subcommand.summary << "\n";
-    }
-    out << "\nEvery command takes --help, --json, and --data DIR to use another data folder for one call.\n";
-}
-
 } // namespace
 
 int RunLibrary(const QStringList &arguments, Streams streams)
 {
-    const QString name = arguments.size() > 1 ? arguments.at(1) : QString();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        PrintSubcommands(streams.out);
-        return kExitOk;
-    }
-    for (const Subcommand &subcommand : kSubcommands) {
-        if (name == QLatin1String(subcommand.name))
-            return subcommand.run(arguments.mid(1), streams);
-    }
-    if (!name.isEmpty())
-        streams.err << "tavrin library: unknown command '" << name.toStdString() << "'\n";
-    PrintSubcommands(streams.err);
-    return kExitUsage;
+    return RunSubcommand("library", "Manage whole libraries.", kSubcommands, arguments, streams);
 }
 
 int RunCopy(const QStringList &arguments, Streams streams)

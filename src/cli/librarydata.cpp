@@ -1,6 +1,10 @@
 #include "cli/librarydata.h"
 
+#include "app/librarymanager.h"
 #include "browser/libraryfunctions.h"
+#include "store/indexfile.h"
+#include "store/movementfile.h"
+#include "store/paths.h"
 
 #include <cstring>
 
@@ -47,6 +51,18 @@ std::optional<int> ParseClass(const QString &text)
 std::string BufferText(const char *buffer)
 {
     return std::string(buffer, strnlen(buffer, kTextBufferSize));
+}
+
+int FileMovementAsAsked(const CommandLine &command, TMovementFile &movement)
+{
+    if (command.isSet(QStringLiteral("o"))) {
+        movement.SetFileName(command.value(QStringLiteral("o")).toStdString());
+        movement.Save();
+        return 0;
+    }
+    const std::string library = command.value(QStringLiteral("library")).toStdString();
+    const std::unique_ptr<TIndexFile> index = OpenLibraryIndex(command.appPath(), library);
+    return TLibraryManager(command.appPath(), InstallPath()).SaveMovementIn(library, *index, movement);
 }
 
 } // namespace tavrin::cli
