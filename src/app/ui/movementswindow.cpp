@@ -4,6 +4,9 @@
 #include "app/ui/editorlink.h"
 #include "browser/libraryfunctions.h"
 #include "browser/ui/pickmovement.h"
+#include "generators/ui/genmitchellsdialog.h"
+#include "generators/ui/mitchelldialog.h"
+#include "generators/ui/newdialog.h"
 #include "gui/help.h"
 #include "gui/prompt.h"
 #include "gui/widgets.h"
@@ -147,7 +150,7 @@ std::span<const TMainCommand> TfrmMovements::Commands()
     using S = TItemStates;
     static const TMainCommand commands[] = {
         {"File1", "Open1", "&Open", &W::Open1Click, nullptr, "btnOpen"},
-        {"File1", "New1", "&New", nullptr, &S::fileNew},
+        {"File1", "New1", "&New", &W::New1Click, &S::fileNew},
         {"File1", "Save1", "&Save", &W::Save1Click, &S::save},
         {"File1", "Saveasnew1", "Save &as new", &W::Saveasnew1Click, &S::saveAsNew},
         {"File1", "Saveinother1", "Save &in other", nullptr, &S::saveInOther},
@@ -159,7 +162,7 @@ std::span<const TMainCommand> TfrmMovements::Commands()
 
         {"Options1", "Importmovement1", "&Import movement"},
         {"Options1", "Exportmovement1", "&Export movement", nullptr, &S::exportMovement},
-        {"Options1", "GenerateMitchells1", "&Generate Mitchells"},
+        {"Options1", "GenerateMitchells1", "&Generate Mitchells", &W::GenerateMitchells1Click},
         {"Options1", "Copymovements1", "&Copy movements"},
         {"Options1", "Changemovements1", "Change &movements"},
         {"Options1", "Automaticsave1", "&Automatic save", &W::Automaticsave1Click, nullptr, nullptr, true},
@@ -390,6 +393,39 @@ void TfrmMovements::Open1Click()
     Refresh();
     if (opened)
         FocusDefaultButton();
+}
+
+void TfrmMovements::New1Click()
+{
+    if (!m_newDialog) {
+        m_mitchellDialog = std::make_unique<TfrmMitchellMenu>(m_workbench->Settings(), this);
+        m_newDialog = std::make_unique<TfrmNew>(this);
+        m_newDialog->SetHandOver(mcPairs, TNewMovementKind::Mitchell, [this](TMovementFile &movement) {
+            return m_mitchellDialog->Run(movement, m_workbench->AppPath()) == QDialog::Accepted;
+        });
+    }
+    if (!m_workbench->CloseMovement()) {
+        Refresh();
+        return;
+    }
+    if (m_newDialog->Run(m_workbench->MovementClass()) == QDialog::Accepted) {
+        m_workbench->AdoptMovement(m_newDialog->TakeMovement());
+        m_workbench->Save();
+    }
+    Refresh();
+    FocusDefaultButton();
+}
+
+void TfrmMovements::GenerateMitchells1Click()
+{
+    if (!m_workbench->CloseMovement() || !m_workbench->Index()) {
+        Refresh();
+        return;
+    }
+    if (!m_genMitchellsDialog)
+        m_genMitchellsDialog = std::make_unique<TfrmGenMitchells>(m_workbench->Settings(), this);
+    m_genMitchellsDialog->Run(m_workbench->AppPath(), m_workbench->Library(), *m_workbench->Index());
+    Refresh();
 }
 
 void TfrmMovements::Save1Click()

@@ -24,8 +24,11 @@ namespace tavrin {
 
 inline constexpr const char *kMainWindowCaption = "Tavrin - the movement Wizard";
 
+class TfrmGenMitchells;
+class TfrmMitchellMenu;
 class TfrmMovements;
 class TEditorLink;
+class TfrmNew;
 
 // One command of the main window: its menu item and what runs it. The menus, the buttons and
 // the tests all read the table of these (TfrmMovements::Commands()); adding a command is one
@@ -63,6 +66,8 @@ public:
 
     // The commands, as the menu and buttons run them.
     void Open1Click();
+    void New1Click();
+    void GenerateMitchells1Click();
     void Save1Click();
     void Saveasnew1Click();
     void Close1Click();
@@ -113,6 +118,9 @@ private:
     QMenu *m_fileMenu = nullptr;
     std::vector<QAction *> m_recentActions;
     QWidget *m_setUpWindow = nullptr;
+    std::unique_ptr<TfrmNew> m_newDialog;
+    std::unique_ptr<TfrmMitchellMenu> m_mitchellDialog;
+    std::unique_ptr<TfrmGenMitchells> m_genMitchellsDialog;
 
     QPlainTextEdit *moName = nullptr;
     QPlainTextEdit *moDesc = nullptr;
