@@ -73,12 +73,12 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
         bool enabled; // with no movement open and saves allowed
     };
     const Command commands[] = {
-        {"Open1", "&Open", true}, {"New1", "&New", false}, {"Save1", "&Save", false},
+        {"Open1", "&Open", true}, {"New1", "&New", true}, {"Save1", "&Save", false},
         {"Saveasnew1", "Save &as new", false}, {"Saveinother1", "Save &in other", false},
         {"Delete1", "&Delete", false}, {"Print1", "&Print", false}, {"Properties1", "P&roperties", false},
         {"Close1", "&Close", false}, {"Exit1", "E&xit", true},
         {"Importmovement1", "&Import movement", false}, {"Exportmovement1", "&Export movement", false},
-        {"GenerateMitchells1", "&Generate Mitchells", false}, {"Copymovements1", "&Copy movements", false},
+        {"GenerateMitchells1", "&Generate Mitchells", true}, {"Copymovements1", "&Copy movements", false},
         {"Changemovements1", "Change &movements", false}, {"Automaticsave1", "&Automatic save", true},
         {"Clonemovement1", "Cl&one movement", false}, {"Appendmovement1", "A&ppend movement", false},
         {"Oddteamsdraw1", "Odd teams draw", false}, {"Multipleteamsdraw1", "Multiple teams draw", false},
