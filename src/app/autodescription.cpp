@@ -115,7 +115,11 @@ bool IsBarometer(TMovementFile &movement)
 
 std::string DescriptionTemplatePath(const std::string &appPath, int movementType)
 {
-    const std::string typeName = MovementTypeTitle(appPath, 0, movementType);
+    return DescriptionTemplatePathForName(appPath, MovementTypeTitle(appPath, 0, movementType));
+}
+
+std::string DescriptionTemplatePathForName(const std::string &appPath, const std::string &typeName)
+{
     // Type names are Windows-1252 text; file names on disk are UTF-8.
     const std::string fileName = FromWindows1252(typeName).toStdString() + ".txt";
     if (typeName.empty() || !IsPlainName(fileName))

@@ -21,6 +21,8 @@ class TMovementFile;
 // The template's path: the data folder's "<type name>.txt", found without regard to case; empty
 // when the type has no name or its name cannot be a file name.
 std::string DescriptionTemplatePath(const std::string &appPath, int movementType);
+// The same for a type name (Windows-1252).
+std::string DescriptionTemplatePathForName(const std::string &appPath, const std::string &typeName);
 
 // Fills `lines` (Windows-1252 text) from the template of `movementType` for `movement` with the
 // name `name`. Returns false, leaving `lines` untouched, when there is no template. Throws

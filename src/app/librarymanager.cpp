@@ -209,16 +209,21 @@ std::string TLibraryManager::ExistingLibrary(const std::string &library) const
     return IsFolder(folder) || IsLink(folder) ? fs::path(folder).filename().string() : std::string();
 }
 
-bool TLibraryManager::NewLibrary(const std::string &name) const
+void TLibraryManager::CheckNewLibraryName(const std::string &name) const
 {
     if (name.size() >= kMaxNameLength)
         throw ELibraryError(kNameTooLongMessage);
-    if (name.empty())
-        return false;
     if (IsPlainName(name) && !ExistingLibrary(name).empty())
         throw ELibraryError(kLibraryExistsMessage);
-    if (!IsValidLibraryName(name))
+    if (!name.empty() && !IsValidLibraryName(name))
         throw ELibraryError(kBadLibraryNameMessage);
+}
+
+bool TLibraryManager::NewLibrary(const std::string &name) const
+{
+    CheckNewLibraryName(name);
+    if (name.empty())
+        return false;
     const std::string folder = LibraryFolder(m_appPath, name);
     std::error_code error;
     fs::create_directories(LibrariesFolder(m_appPath), error);

@@ -81,6 +81,10 @@ public:
     // message for a name too long, a library that exists, or a name that cannot be a folder
     // (nothing is made then). An empty name makes nothing and returns false.
     bool NewLibrary(const std::string &name) const;
+    // The checks of NewLibrary without making anything: throws its ELibraryError.
+    void CheckNewLibraryName(const std::string &name) const;
+    // The library's folder name as spelled on disk; empty when there is no such library.
+    std::string ExistingLibrary(const std::string &library) const;
     // Deletes the library folder with everything in it and forgets its recent movements. A link
     // inside the folder is removed, never followed; a library folder that is a link loses only
     // the link. "Standard" is refused: the program cannot start without it.
@@ -129,8 +133,6 @@ public:
     int SaveMovementIn(const std::string &library, TIndexFile &index, TMovementFile &movement) const;
 
 private:
-    std::string ExistingLibrary(const std::string &library) const;
-
     std::string m_appPath;
     std::string m_installPath;
 };

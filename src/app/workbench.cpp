@@ -345,7 +345,10 @@ void TWorkbench::AdoptMovement(std::unique_ptr<TMovementFile> movement)
 
 bool TWorkbench::AllowSaves() const
 {
-    return m_allowSaves || m_settings.ReadBool(kProfileSection, keys::kAllowSaves, false);
+    // "Allow saves to reference libraries" guards the reference libraries; a library of one's
+    // own always takes saves, or a movement filed there by Save in other could never be saved again.
+    return m_allowSaves || m_settings.ReadBool(kProfileSection, keys::kAllowSaves, false) ||
+           (!m_library.empty() && !IsReferenceLibrary(m_library));
 }
 
 bool TWorkbench::Save()
@@ -472,7 +475,7 @@ TItemStates TWorkbench::ItemStates() const
     TItemStates states;
     const bool librarySelected = !m_library.empty();
     states.libraryDelete = librarySelected;
-    states.fileDelete = librarySelected && m_allowSaves;
+    states.fileDelete = librarySelected && (m_allowSaves || !IsReferenceLibrary(m_library));
     states.fileNew = states.fileDelete;
     const bool open = MovementOpen();
     states.details = open;

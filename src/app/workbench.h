@@ -220,6 +220,35 @@ public:
     // again, when it cannot be saved.
     bool SaveInLibrary(const std::string &library);
 
+    // Library New: a name too long or taken is told at once; otherwise the movement is closed
+    // (asking), the library made and selected. False, after telling the user why, when nothing
+    // was made; an empty name makes nothing silently.
+    bool NewLibrary(const std::string &name);
+    // Library Delete: asks, closes the movement, deletes the selected library and selects
+    // "Standard". False when it stays.
+    bool DeleteLibrary();
+    // Writes the selected library's description ("head.txt").
+    bool WriteLibraryDescription(const std::vector<std::string> &lines);
+    // Export library: the selected library's index is written first. False after "Export
+    // failed" and the reason.
+    bool ExportLibrary(const std::string &library, const std::string &archive);
+    // Export all libraries: asks, then selects each library in turn and exports it into the
+    // folder; a failure is told and the next library follows. The number exported.
+    int ExportAllLibraries(const std::string &folder);
+    // Import library: the archive is checked whole before anything is written, and replacing a
+    // library that exists is asked first. The library imported; empty after telling the user.
+    std::string ImportLibrary(const std::string &archive);
+    // Restore library of the selected library: says when it was not shipped, else asks, closes
+    // the movement and unpacks the shipped archive over the library.
+    bool RestoreLibrary();
+    // The shipped source package of this name ("TavrinDelphi.zip"); empty when not installed.
+    std::string SourcePackage(const std::string &name) const;
+    // Unpacks the package's files, without their folders, into `folder` (made when missing).
+    bool ExtractSourcePackage(const std::string &package, const std::string &folder);
+    // "textfiles": the folder last used for archives and packages.
+    std::string TextFilesFolder() const;
+    void SetTextFilesFolder(const std::string &folder);
+
 private:
     bool ResolveUnsaved(bool offerCancel);
     bool CloseWith(bool offerCancel);

@@ -4,6 +4,12 @@
 #include "app/workbench.h"
 
 #include "store/paths.h"
+#include "store/settingkeys.h"
+#include "store/zip.h"
+
+#include <QString>
+
+#include <filesystem>
 
 namespace tavrin {
 
@@ -80,6 +86,120 @@ bool TWorkbench::SaveInLibrary(const std::string &library)
     ChangeLibrary(m_library);
     OpenMovement(path);
     return true;
+}
+
+bool TWorkbench::NewLibrary(const std::string &name)
+{
+    const TLibraryManager manager = LibraryManager();
+    if (!Reported([&] { manager.CheckNewLibraryName(name); }) || name.empty() || !ReleaseLibrary())
+        return false;
+    if (!Reported([&] { manager.NewLibrary(name); }))
+        return false;
+    ChangeLibrary(name);
+    return m_library == name;
+}
+
+bool TWorkbench::DeleteLibrary()
+{
+    if (m_library.empty() || m_host.Ask(DeleteLibraryQuestion(m_library), false) != TReply::Yes || !CloseMovement())
+        return false;
+    if (!Reported([&] { LibraryManager().DeleteLibrary(m_library, m_settings); }))
+        return false;
+    // The deleted library's index must not be written back into a new folder.
+    m_index.reset();
+    ChangeLibrary(kDefaultLibrary);
+    return true;
+}
+
+bool TWorkbench::WriteLibraryDescription(const std::vector<std::string> &lines)
+{
+    return Reported([&] { LibraryManager().WriteDescription(m_library, lines); });
+}
+
+bool TWorkbench::ExportLibrary(const std::string &library, const std::string &archive)
+{
+    return Reported([&] {
+        if (m_index && m_index->Modified() && SameName(library, m_library))
+            m_index->Save();
+        LibraryManager().ExportLibrary(library, archive);
+    });
+}
+
+int TWorkbench::ExportAllLibraries(const std::string &folder)
+{
+    if (m_host.Ask(ExportAllQuestion(folder), false) != TReply::Yes)
+        return 0;
+    int exported = 0;
+    for (const std::string &library : Libraries()) {
+        if (!ChangeLibrary(library))
+            break;
+        if (ExportLibrary(library, TLibraryManager::ExportAllArchive(folder, library)))
+            ++exported;
+    }
+    return exported;
+}
+
+std::string TWorkbench::ImportLibrary(const std::string &archive)
+{
+    const TLibraryManager manager = LibraryManager();
+    TImportPlan plan;
+    if (!Reported([&] { plan = manager.CheckImport(archive); }))
+        return {};
+    if (!plan.existing.empty() && m_host.Ask(ImportOverwriteQuestion(plan.existing), false) != TReply::Yes)
+        return {};
+    // The selected library's index is written first and read again after, so the one held
+    // before cannot overwrite what the archive brought.
+    const bool selected = !plan.existing.empty() && SameName(plan.existing, m_library);
+    if (selected && !ReleaseLibrary())
+        return {};
+    const bool imported = Reported([&] { manager.Import(plan); });
+    if (selected)
+        ReloadLibrary();
+    if (!imported)
+        return {};
+    return plan.existing.empty() ? plan.library : plan.existing;
+}
+
+bool TWorkbench::RestoreLibrary()
+{
+    const TLibraryManager manager = LibraryManager();
+    if (manager.RestoreArchive(m_library).empty()) {
+        Report(RestoreNotFoundMessage(m_library));
+        return false;
+    }
+    if (m_host.Ask(kRestoreQuestion, false) != TReply::Yes || !ReleaseLibrary())
+        return false;
+    const bool restored = Reported([&] { manager.RestoreLibrary(m_library); });
+    ReloadLibrary();
+    return restored;
+}
+
+std::string TWorkbench::SourcePackage(const std::string &name) const
+{
+    if (m_installPath.empty() || !IsPlainName(name))
+        return {};
+    const std::string package = ResolveCase(JoinPath(JoinPath(m_installPath, kDataFolderName), name));
+    std::error_code error;
+    return std::filesystem::is_regular_file(package, error) ? package : std::string();
+}
+
+bool TWorkbench::ExtractSourcePackage(const std::string &package, const std::string &folder)
+{
+    return Reported([&] {
+        std::filesystem::create_directories(folder);
+        SetTextFilesFolder(folder);
+        ExtractZip(package, folder, TZipPaths::Drop);
+    });
+}
+
+std::string TWorkbench::TextFilesFolder() const
+{
+    return m_settings.ReadString(kProfileSection, keys::kTextFiles, std::string());
+}
+
+void TWorkbench::SetTextFilesFolder(const std::string &folder)
+{
+    Reported([&] { m_settings.WriteString(kProfileSection, keys::kTextFiles, folder); });
 }
 
 } // namespace tavrin

@@ -1,13 +1,16 @@
 #include "gui/widgets.h"
 
+#include "gui/prompt.h"
 #include "store/encoding.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -72,6 +75,40 @@ QString TextLines(const std::vector<std::string> &lines)
     for (const std::string &line : lines)
         text << FromWindows1252(line);
     return text.join(QLatin1Char('\n'));
+}
+
+QPushButton *PlainButton(QWidget *parent, const QString &caption, const char *objectName)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+bool MayCloseAfterAsking(QWidget *parent, const QString &question, const std::function<bool()> &save)
+{
+    switch (Prompt().Ask(parent, question, TQuestion::YesNoCancel)) {
+    case TAnswer::Yes:
+        return save();
+    case TAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString FromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 class QAction;
 class QButtonGroup;
 class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
 class QMenu;
 class QPlainTextEdit;
 class QSpinBox;
@@ -38,6 +41,17 @@ QGroupBox *RadioGroup(QWidget *parent, const QString &caption, const char *objec
                       std::initializer_list<const char *> items, QButtonGroup *&buttons);
 // A right-aligned number field from 0 to `maximum`.
 QSpinBox *CountField(QWidget *parent, const char *objectName, int maximum);
+
+// A push button that Enter does not press unless it is made the default.
+QPushButton *PlainButton(QWidget *parent, const QString &caption, const char *objectName);
+// The buttons at the bottom right of a window, in the order given.
+QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
+// Closing a window with unsaved changes: asks `question` with Yes, No and Cancel; Yes runs `save`.
+// True when the window may close (No, or Yes and the save succeeded).
+bool MayCloseAfterAsking(QWidget *parent, const QString &question, const std::function<bool()> &save);
+
+// UTF-8 text (file and library names) for a window.
+QString FromUtf8(const std::string &text);
 
 // Stored lines (Windows-1252 bytes) as one text, a line each.
 QString TextLines(const std::vector<std::string> &lines);

@@ -38,6 +38,14 @@ inline constexpr const char *kFinderSelection = "SelIdx";
 inline constexpr const char *kFinderMovementType = "MvtIdx";
 inline constexpr const char *kFinderWinners = "WinIdx";
 
+// The user's default preferences and the report save warning.
+inline constexpr const char *kUserName = "UserName";
+inline constexpr const char *kReshow = "Reshow";
+// The folder last used for library archives and source packages.
+inline constexpr const char *kTextFiles = "textfiles";
+// The width of the description editor's left part.
+inline constexpr const char *kDescriptionWidth = "WDescription";
+
 // Balancing.
 inline constexpr const char *kThreads = "Threads";
 inline constexpr const char *kQuality = "Quality";

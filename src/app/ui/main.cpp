@@ -1,42 +1,27 @@
 // Vazorarer, the desktop program. It takes no arguments.
 
+#include "app/ui/about.h"
 #include "app/ui/movementswindow.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
+#include <QTimer>
 
-namespace {
-
-// A green card table with a white spade: the program's icon for every window.
-QIcon ProgramIcon()
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x1b, 0x6b, 0x3a));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-    QFont font = painter.font();
-    font.setPixelSize(46);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, 0, 64, 60), Qt::AlignCenter, QString(QChar(0x2660)));
-    return QIcon(pixmap);
-}
-
-} // namespace
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin for movements"));
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(tavrin::ProgramIcon());
+
+    auto splash = std::make_unique<tavrin::TAboutBox>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
 
     tavrin::TfrmMovements frmMovements;
     frmMovements.show();
+    // The splash goes once the main window has been shown, whatever its show decided.
+    QTimer::singleShot(0, &frmMovements, [&splash] { splash.reset(); });
     return QApplication::exec();
 }

@@ -1,7 +1,13 @@
 #include "app/ui/movementswindow.h"
 
+#include "app/appinfo.h"
 #include "app/recentmovements.h"
+#include "app/ui/about.h"
+#include "app/ui/descriptioneditor.h"
 #include "app/ui/editorlink.h"
+#include "app/ui/itemeditor.h"
+#include "app/ui/parameters.h"
+#include "app/ui/useroptions.h"
 #include "browser/libraryfunctions.h"
 #include "browser/ui/pickmovement.h"
 #include "generators/ui/genmitchellsdialog.h"
@@ -42,11 +48,6 @@ constexpr const char *kSetUpText =
     "Please wait while the movement libraries are set up.             This could take several minutes....";
 // The File menu's own items, its separator included; the recent movements follow them.
 constexpr int kFileMenuItems = 11;
-
-QString FromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int LineHeight(const QWidget *widget, int lines)
 {
@@ -153,8 +154,8 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"File1", "New1", "&New", &W::New1Click, &S::fileNew},
         {"File1", "Save1", "&Save", &W::Save1Click, &S::save},
         {"File1", "Saveasnew1", "Save &as new", &W::Saveasnew1Click, &S::saveAsNew},
-        {"File1", "Saveinother1", "Save &in other", nullptr, &S::saveInOther},
-        {"File1", "Delete1", "&Delete", nullptr, &S::fileDelete},
+        {"File1", "Saveinother1", "Save &in other", &W::Saveinother1Click, &S::saveInOther},
+        {"File1", "Delete1", "&Delete", &W::Delete1Click, &S::fileDelete},
         {"File1", "Print1", "&Print", nullptr, &S::print},
         {"File1", "Properties1", "P&roperties", &W::Properties1Click, &S::details, "btDetails"},
         {"File1", "Close1", "&Close", &W::Close1Click, &S::close},
@@ -163,7 +164,7 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"Options1", "Importmovement1", "&Import movement"},
         {"Options1", "Exportmovement1", "&Export movement", nullptr, &S::exportMovement},
         {"Options1", "GenerateMitchells1", "&Generate Mitchells", &W::GenerateMitchells1Click},
-        {"Options1", "Copymovements1", "&Copy movements"},
+        {"Options1", "Copymovements1", "&Copy movements", &W::Copymovements1Click},
         {"Options1", "Changemovements1", "Change &movements"},
         {"Options1", "Automaticsave1", "&Automatic save", &W::Automaticsave1Click, nullptr, nullptr, true},
         {"Options1", "Clonemovement1", "Cl&one movement", nullptr, &S::cloneMovement},
@@ -171,27 +172,27 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"Options1", "Oddteamsdraw1", "Odd teams draw"},
         {"Options1", "Multipleteamsdraw1", "Multiple teams draw"},
 
-        {"Library1", "LibraryOpen1", "&Open"},
-        {"Library1", "LibraryNew1", "&New"},
-        {"Library1", "LibraryDelete1", "&Delete", nullptr, &S::libraryDelete},
-        {"Library1", "Librarydescription1", "&Library description"},
-        {"Library1", "Importlibrary1", "&Import library"},
-        {"Library1", "Exportlibrary1", "&Export library"},
-        {"Library1", "Restorelibrary1", "&Restore library"},
-        {"Library1", "Exportalllibraries1", "Export &all libraries"},
+        {"Library1", "LibraryOpen1", "&Open", &W::LibraryOpen1Click},
+        {"Library1", "LibraryNew1", "&New", &W::LibraryNew1Click},
+        {"Library1", "LibraryDelete1", "&Delete", &W::LibraryDelete1Click, &S::libraryDelete},
+        {"Library1", "Librarydescription1", "&Library description", &W::Librarydescription1Click},
+        {"Library1", "Importlibrary1", "&Import library", &W::Importlibrary1Click},
+        {"Library1", "Exportlibrary1", "&Export library", &W::Exportlibrary1Click},
+        {"Library1", "Restorelibrary1", "&Restore library", &W::Restorelibrary1Click},
+        {"Library1", "Exportalllibraries1", "Export &all libraries", &W::Exportalllibraries1Click},
 
-        {"Editors1", "MovementParameters1", "Movement &Parameters"},
-        {"Editors1", "Descriptioneditor1", "De&scription editor"},
-        {"Editors1", "Movementtypeeditor1", "&Movement type editor"},
-        {"Editors1", "Referenceeditor1", "&Reference editor"},
-        {"Editors1", "Defaultpreferences1", "&Default preferences"},
+        {"Editors1", "MovementParameters1", "Movement &Parameters", &W::MovementParameters1Click},
+        {"Editors1", "Descriptioneditor1", "De&scription editor", &W::Descriptioneditor1Click},
+        {"Editors1", "Movementtypeeditor1", "&Movement type editor", &W::Movementtypeeditor1Click},
+        {"Editors1", "Referenceeditor1", "&Reference editor", &W::Referenceeditor1Click},
+        {"Editors1", "Defaultpreferences1", "&Default preferences", &W::Defaultpreferences1Click},
 
         // The help pages have one contents page, which also serves as their index.
         {"Help1", "Contents1", "&Contents", &W::HelpContentsClick},
         {"Help1", "Index1", "&Index", &W::HelpContentsClick},
-        {"Help1", "About1", "&About"},
-        {"Getsourcecode1", "Delphipascal1", "&Delphi pascal"},
-        {"Getsourcecode1", "Visualbasic1", "&Visual basic"},
+        {"Help1", "About1", "&About", &W::About1Click},
+        {"Getsourcecode1", "Delphipascal1", "&Delphi pascal", &W::Delphipascal1Click},
+        {"Getsourcecode1", "Visualbasic1", "&Visual basic", &W::Visualbasic1Click},
     };
     return commands;
 }
@@ -475,6 +476,47 @@ void TfrmMovements::HelpContentsClick()
     ShowHelpTopic(this, 0);
 }
 
+void TfrmMovements::MovementParameters1Click()
+{
+    TfrmParameters parameters(m_workbench->Settings(), this);
+    parameters.exec();
+}
+
+void TfrmMovements::Descriptioneditor1Click()
+{
+    TfrmDescription editor(*m_workbench, this);
+    editor.exec();
+}
+
+void TfrmMovements::Movementtypeeditor1Click()
+{
+    TfrmItemEditor editor(*m_workbench, TItemMode::MovementTypes, this);
+    editor.exec();
+    // A renamed type shows its new name at once.
+    Refresh();
+}
+
+void TfrmMovements::Referenceeditor1Click()
+{
+    TfrmItemEditor editor(*m_workbench, TItemMode::References, this);
+    editor.exec();
+}
+
+void TfrmMovements::Defaultpreferences1Click()
+{
+    TfrmUserOptions options(m_workbench->Settings(), this);
+    if (options.exec() != QDialog::Accepted)
+        return;
+    // Selecting the library again lets "AllowSaves" take effect.
+    cbLibraryChange();
+}
+
+void TfrmMovements::About1Click()
+{
+    TAboutVersion about(AppInfo(), this);
+    about.exec();
+}
+
 void TfrmMovements::MenuEventClick(int fileNo)
 {
     m_workbench->OpenRecent(fileNo);
@@ -586,12 +628,6 @@ void TfrmMovements::ShowMessage(const std::string &text)
     Prompt().ShowMessage(this, FromUtf8(text));
 }
 
-bool TfrmMovements::SaveInOther()
-{
-    ShowMessage("Saving in the library " + m_workbench->Library()
-                + " is not allowed: \"Allow saves to reference libraries\" is off.");
-    return false;
-}
 
 void TfrmMovements::SettingUpLibraries(bool busy)
 {

@@ -5,11 +5,13 @@
 // workbench state, which it owns; questions and messages go through the prompt layer.
 
 #include "app/workbench.h"
+#include "browser/ui/openmvt.h"
 
 #include <QMainWindow>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QAction;
@@ -79,6 +81,27 @@ public:
     void cbLibraryChange();
     void PairsClick();
     void IndividualsClick();
+    // Library management
+    void LibraryOpen1Click();
+    void LibraryNew1Click();
+    void LibraryDelete1Click();
+    void Librarydescription1Click();
+    void Importlibrary1Click();
+    void Exportlibrary1Click();
+    void Restorelibrary1Click();
+    void Exportalllibraries1Click();
+    void Delete1Click();
+    void Copymovements1Click();
+    void Saveinother1Click();
+    void Delphipascal1Click();
+    void Visualbasic1Click();
+    // Editors, preferences and about
+    void MovementParameters1Click();
+    void Descriptioneditor1Click();
+    void Movementtypeeditor1Click();
+    void Referenceeditor1Click();
+    void Defaultpreferences1Click();
+    void About1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -103,6 +126,10 @@ private:
     void SelectLibraryInList(const std::string &library);
     void SwitchClass(std::uint8_t movementClass);
     void SetMenus();
+    // The movements chosen in a multi-select finder on `library`, or none when it is cancelled.
+    std::optional<std::vector<TChosenMovement>> ChooseMovements(const std::string &library, const QString &caption,
+                                                                const QString &button);
+    void GetSourceCode(const char *package, const char *caption);
     void MenuEventClick(int fileNo);
     // Shows the workbench state: caption, movement, description, class, library and item states.
     void Refresh();

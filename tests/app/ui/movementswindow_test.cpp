@@ -75,22 +75,22 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
     const Command commands[] = {
         {"Open1", "&Open", true}, {"New1", "&New", true}, {"Save1", "&Save", false},
         {"Saveasnew1", "Save &as new", false}, {"Saveinother1", "Save &in other", false},
-        {"Delete1", "&Delete", false}, {"Print1", "&Print", false}, {"Properties1", "P&roperties", false},
+        {"Delete1", "&Delete", true}, {"Print1", "&Print", false}, {"Properties1", "P&roperties", false},
         {"Close1", "&Close", false}, {"Exit1", "E&xit", true},
         {"Importmovement1", "&Import movement", false}, {"Exportmovement1", "&Export movement", false},
-        {"GenerateMitchells1", "&Generate Mitchells", true}, {"Copymovements1", "&Copy movements", false},
+        {"GenerateMitchells1", "&Generate Mitchells", true}, {"Copymovements1", "&Copy movements", true},
         {"Changemovements1", "Change &movements", false}, {"Automaticsave1", "&Automatic save", true},
         {"Clonemovement1", "Cl&one movement", false}, {"Appendmovement1", "A&ppend movement", false},
         {"Oddteamsdraw1", "Odd teams draw", false}, {"Multipleteamsdraw1", "Multiple teams draw", false},
-        {"LibraryOpen1", "&Open", false}, {"LibraryNew1", "&New", false}, {"LibraryDelete1", "&Delete", false},
-        {"Librarydescription1", "&Library description", false}, {"Importlibrary1", "&Import library", false},
-        {"Exportlibrary1", "&Export library", false}, {"Restorelibrary1", "&Restore library", false},
-        {"Exportalllibraries1", "Export &all libraries", false},
-        {"MovementParameters1", "Movement &Parameters", false}, {"Descriptioneditor1", "De&scription editor", false},
-        {"Movementtypeeditor1", "&Movement type editor", false}, {"Referenceeditor1", "&Reference editor", false},
-        {"Defaultpreferences1", "&Default preferences", false},
-        {"Contents1", "&Contents", true}, {"Index1", "&Index", true}, {"About1", "&About", false},
-        {"Delphipascal1", "&Delphi pascal", false}, {"Visualbasic1", "&Visual basic", false},
+        {"LibraryOpen1", "&Open", true}, {"LibraryNew1", "&New", true}, {"LibraryDelete1", "&Delete", true},
+        {"Librarydescription1", "&Library description", true}, {"Importlibrary1", "&Import library", true},
+        {"Exportlibrary1", "&Export library", true}, {"Restorelibrary1", "&Restore library", true},
+        {"Exportalllibraries1", "Export &all libraries", true},
+        {"MovementParameters1", "Movement &Parameters", true}, {"Descriptioneditor1", "De&scription editor", true},
+        {"Movementtypeeditor1", "&Movement type editor", true}, {"Referenceeditor1", "&Reference editor", true},
+        {"Defaultpreferences1", "&Default preferences", true},
+        {"Contents1", "&Contents", true}, {"Index1", "&Index", true}, {"About1", "&About", true},
+        {"Delphipascal1", "&Delphi pascal", true}, {"Visualbasic1", "&Visual basic", true},
     };
     for (const Command &c : commands) {
         const QAction *action = window.command(QLatin1String(c.name));
@@ -105,9 +105,10 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
     EXPECT_TRUE(desk.Find<QPushButton>("btnOpen")->isDefault());
 
     desk.Trigger("Contents1");
-    ASSERT_EQ(desk.prompt.messages.size(), 1u);
-    EXPECT_TRUE(desk.prompt.messages[0].text.startsWith(QLatin1String("Help is not installed")))
-        << "until help pages are shipped, help says where it looked";
+    EXPECT_TRUE(desk.prompt.messages.empty()) << desk.prompt.MessageTexts().join(QLatin1Char('|')).toStdString();
+    const auto *help = window.findChild<QDialog *>(QStringLiteral("frmHelp"));
+    ASSERT_NE(help, nullptr) << "the contents page of the installed help";
+    EXPECT_TRUE(help->isVisible());
 }
 
 // Menus, buttons and tests read one command table: each row's item sits in the menu it names,
@@ -236,7 +237,7 @@ TEST(MainWindow, WithoutAllowSavesSaveIsDisabledAndNothingIsOverwritten)
     const std::string before = ReadBytes(desk.movement(1));
     Rename(window, "\"Changed\"");
     window.Save1Click();
-    EXPECT_EQ(desk.prompt.messages.size(), 1u) << "the save goes elsewhere, and says why it cannot yet";
+    EXPECT_EQ(desk.prompt.messages.size(), 1u) << "the save goes elsewhere, and there is no library of one's own yet";
     EXPECT_EQ(ReadBytes(desk.movement(1)), before);
 }
 
