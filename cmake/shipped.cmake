@@ -45,6 +45,23 @@ file(GLOB report_files LIST_DIRECTORIES false RELATIVE ${shipped_source}/reports
 list(FILTER report_files EXCLUDE REGEX "^\\.")
 tavrin_pack(${TAVRIN_SHARE_DIR}/data/rpts.zip ${shipped_source}/reports "Packing the report layouts" ${report_files})
 
+# The source-code packages of Help, Get source code: our examples of calling the tools library,
+# unpacked without their folders.
+tavrin_pack(${TAVRIN_SHARE_DIR}/data/TavrinDelphi.zip ${PROJECT_SOURCE_DIR} "Packing the C example"
+  examples/c/pick_movement.c examples/c/README.txt src/tools/tavrintools.h)
+tavrin_pack(${TAVRIN_SHARE_DIR}/data/TavrinVB.zip ${PROJECT_SOURCE_DIR} "Packing the Python example"
+  examples/python/pick_movement.py examples/python/README.txt)
+
+# The help pages, shown from the help folder of the installation.
+file(GLOB help_files LIST_DIRECTORIES false RELATIVE ${shipped_source}/help CONFIGURE_DEPENDS ${shipped_source}/help/*)
+foreach(help_file IN LISTS help_files)
+  add_custom_command(OUTPUT ${TAVRIN_SHARE_DIR}/help/${help_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${shipped_source}/help/${help_file} ${TAVRIN_SHARE_DIR}/help/${help_file}
+    DEPENDS ${shipped_source}/help/${help_file}
+    VERBATIM)
+  list(APPEND shipped_outputs ${TAVRIN_SHARE_DIR}/help/${help_file})
+endforeach()
+
 add_custom_target(tavrin_share ALL DEPENDS ${shipped_outputs})
 
 # Whatever finds the installation next to itself needs it built first.

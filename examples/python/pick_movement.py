@@ -9,7 +9,7 @@ movement in the finder, reads the chosen movement's header and writes it in an e
 
 The libraries are those the desktop program set up (its "AppPath" setting). Texts stored in
 the libraries are Windows-1252; library names are folder names. The C declarations of the
-functions, with what each promises, are in src/tools/tavrintools.h.
+functions, with what each promises, are in tavrintools.h (in the C package, or src/tools of the source).
 """
 
 import argparse
