@@ -40,6 +40,7 @@ QStringList TScriptedPrompt::OpenFiles(QWidget *, const TFileDialogOptions &opti
 QString TScriptedPrompt::SaveFile(QWidget *, const TFileDialogOptions &options)
 {
     dialogs.push_back(options.caption);
+    saveDialogs.push_back(options);
     if (saveFiles.empty())
         return {};
     QString file = saveFiles.front();

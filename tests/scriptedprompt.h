@@ -29,6 +29,7 @@ public:
     std::vector<Shown> messages;       // every ShowMessage
     std::vector<QString> questions;    // every Ask
     std::vector<QString> dialogs;      // the caption of every input, file and folder dialog
+    std::vector<TFileDialogOptions> saveDialogs; // what every save dialog was opened with
 
     void ShowMessage(QWidget *parent, const QString &text, TMessageKind kind) override;
     TAnswer Ask(QWidget *parent, const QString &text, TQuestion question) override;

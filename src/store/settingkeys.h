@@ -45,6 +45,8 @@ inline constexpr const char *kReshow = "Reshow";
 inline constexpr const char *kTextFiles = "textfiles";
 // The width of the description editor's left part.
 inline constexpr const char *kDescriptionWidth = "WDescription";
+// The folder the odd teams round robin exports to.
+inline constexpr const char *kExportPath = "ExportPath";
 
 // Balancing.
 inline constexpr const char *kThreads = "Threads";

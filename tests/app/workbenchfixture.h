@@ -73,6 +73,7 @@ inline void MakeInstallation(const std::string &installPath)
     TZipWriter data(JoinPath(installPath, "data/data.zip"));
     data.AddFile("movement.nms", SourceData("movement.nms"));
     data.AddFile("movement.ref", SourceData("movement.ref"));
+    data.AddFile("bicyclicteams.txt", SourceData("bicyclicteams.txt"));
     for (const auto &entry : fs::directory_iterator(SourceData("templates"))) {
         if (entry.path().extension() == ".txt")
             data.AddFile("templates/" + entry.path().filename().string(), entry.path().string());

@@ -13,6 +13,8 @@
 #include "generators/ui/genmitchellsdialog.h"
 #include "generators/ui/mitchelldialog.h"
 #include "generators/ui/newdialog.h"
+#include "generators/ui/eventeamsdialog.h"
+#include "generators/ui/oddteamsdialog.h"
 #include "gui/help.h"
 #include "gui/prompt.h"
 #include "gui/widgets.h"
@@ -169,8 +171,8 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"Options1", "Automaticsave1", "&Automatic save", &W::Automaticsave1Click, nullptr, nullptr, true},
         {"Options1", "Clonemovement1", "Cl&one movement", nullptr, &S::cloneMovement},
         {"Options1", "Appendmovement1", "A&ppend movement"},
-        {"Options1", "Oddteamsdraw1", "Odd teams draw"},
-        {"Options1", "Multipleteamsdraw1", "Multiple teams draw"},
+        {"Options1", "Oddteamsdraw1", "Odd teams draw", &W::Oddteamsdraw1Click},
+        {"Options1", "Multipleteamsdraw1", "Multiple teams draw", &W::Multipleteamsdraw1Click},
 
         {"Library1", "LibraryOpen1", "&Open", &W::LibraryOpen1Click},
         {"Library1", "LibraryNew1", "&New", &W::LibraryNew1Click},
@@ -515,6 +517,20 @@ void TfrmMovements::About1Click()
 {
     TAboutVersion about(AppInfo(), this);
     about.exec();
+}
+
+void TfrmMovements::Oddteamsdraw1Click()
+{
+    if (!m_oddTeams)
+        m_oddTeams = new TfrmOddTeams(m_workbench->AppPath(), this);
+    m_oddTeams->exec();
+}
+
+void TfrmMovements::Multipleteamsdraw1Click()
+{
+    if (!m_evenTeams)
+        m_evenTeams = new TFrmEvenTeams(this);
+    m_evenTeams->exec();
 }
 
 void TfrmMovements::MenuEventClick(int fileNo)

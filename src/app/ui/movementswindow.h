@@ -31,6 +31,8 @@ class TfrmMitchellMenu;
 class TfrmMovements;
 class TEditorLink;
 class TfrmNew;
+class TFrmEvenTeams;
+class TfrmOddTeams;
 
 // One command of the main window: its menu item and what runs it. The menus, the buttons and
 // the tests all read the table of these (TfrmMovements::Commands()); adding a command is one
@@ -78,6 +80,8 @@ public:
     // Shows the properties editor on the open movement.
     void Properties1Click();
     void HelpContentsClick();
+    void Oddteamsdraw1Click();
+    void Multipleteamsdraw1Click();
     void cbLibraryChange();
     void PairsClick();
     void IndividualsClick();
@@ -139,6 +143,9 @@ private:
 
     std::unique_ptr<TWorkbench> m_workbench;
     std::unique_ptr<TEditorLink> m_editorLink;
+    // Made on first use and kept, so the draw's output list lasts while the program runs.
+    TFrmEvenTeams *m_evenTeams = nullptr;
+    TfrmOddTeams *m_oddTeams = nullptr;
     bool m_started = false;
     bool m_shown = false;
     std::map<QString, QAction *> m_commands;
