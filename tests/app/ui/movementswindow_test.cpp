@@ -81,7 +81,7 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
         {"GenerateMitchells1", "&Generate Mitchells", true}, {"Copymovements1", "&Copy movements", true},
         {"Changemovements1", "Change &movements", false}, {"Automaticsave1", "&Automatic save", true},
         {"Clonemovement1", "Cl&one movement", false}, {"Appendmovement1", "A&ppend movement", false},
-        {"Oddteamsdraw1", "Odd teams draw", false}, {"Multipleteamsdraw1", "Multiple teams draw", false},
+        {"Oddteamsdraw1", "Odd teams draw", true}, {"Multipleteamsdraw1", "Multiple teams draw", true},
         {"LibraryOpen1", "&Open", true}, {"LibraryNew1", "&New", true}, {"LibraryDelete1", "&Delete", true},
         {"Librarydescription1", "&Library description", true}, {"Importlibrary1", "&Import library", true},
         {"Exportlibrary1", "&Export library", true}, {"Restorelibrary1", "&Restore library", true},
