@@ -41,7 +41,8 @@ std::string BalanceTypeName(int type)
 
 int BalanceWorkers(int threads)
 {
-    return std::clamp(threads < 0 ? 1 : threads + 1, 1, AvailableCores());
+    // Wide, so that a "Threads" setting of the largest integer does not overflow.
+    return static_cast<int>(std::clamp(threads < 0 ? 1LL : threads + 1LL, 1LL, static_cast<long long>(AvailableCores())));
 }
 
 bool SearchTooLarge(int type, int rounds, int tables)

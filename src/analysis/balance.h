@@ -33,6 +33,7 @@ constexpr const char *kSearchTooLarge =
 constexpr const char *kTooManySwitches = "The number of switches are too high";
 constexpr const char *kNoSwitchingDone = "No switching done";
 constexpr const char *kNoBalanceFound = "No balance was found";
+constexpr const char *kNoBetterPattern = "No better pattern was found; the movement is unchanged";
 constexpr const char *kInvalidQuality = "Invalid value. Must be like 98.50, 100 = perfect";
 constexpr const char *kPairsOnly = "Only a pairs movement can be balanced";
 
@@ -152,6 +153,9 @@ struct TBalanceResult {
     // BestSeq + 1.
     int HeaderBalanceType() const;
     std::int64_t HeaderBestSequence() const { return BestSeq + 1; }
+    // Whether the pattern may be written: a movement is never left with a higher bias than it
+    // had (kNoBetterPattern). A barometer start is judged by its quality level instead.
+    bool Improves() const { return HasPattern && (Type == btBarometer || BestSD < MovementSD); }
 };
 
 // Writes the result into the movement as the balancing window does: every table record's

@@ -589,18 +589,16 @@ bool TBalanceSearch::NextStartCombination()
 
 bool TBalanceSearch::CheckStartQuality()
 {
+    // The best start is kept at every level, so that a stopped search can say how near it came.
+    const double quality = m_starts->Quality();
+    if (quality > m_bestQuality) {
+        m_bestQuality = quality;
+        m_bestStarts = *m_starts;
+        m_bestStartSeq = m_walk->StepCount();
+    }
     if (m_qualityLevel >= 100)
         return m_starts->Perfect();
-    const double quality = m_starts->Quality();
-    if (m_qualityLevel <= 0) {
-        if (quality > m_bestQuality) {
-            m_bestQuality = quality;
-            m_bestStarts = *m_starts;
-            m_bestStartSeq = m_walk->StepCount();
-        }
-        return false;
-    }
-    return quality >= m_qualityLevel;
+    return m_qualityLevel > 0 && quality >= m_qualityLevel;
 }
 
 TBalanceResult TBalanceSearch::RunBarometer(const std::atomic<bool> &stop)
@@ -654,10 +652,11 @@ TBalanceResult TBalanceSearch::RunBarometer(const std::atomic<bool> &stop)
             written = &*m_bestStarts;
             result.BestSeq = m_bestStartSeq;
             result.BestQuality = m_bestQuality;
-        } else {
-            if (m_finished)
-                result.Outcome = TBalanceOutcome::NoBalanceFound;
+        } else if (m_finished) {
+            result.Outcome = TBalanceOutcome::NoBalanceFound;
             result.Message = kNoBalanceFound;
+        } else {
+            result.BestQuality = m_bestQuality;
         }
     }
     if (!written)

@@ -1,6 +1,7 @@
 #include "analysis/checks.h"
 
 #include "analysis/headerof.h"
+#include "analysis/movement.h"
 #include "store/errors.h"
 #include "store/movementfile.h"
 #include "store/mvtfile.h"
@@ -14,6 +15,7 @@ namespace {
 
 std::vector<tTableRecord> TableRecords(TMovementFile &file)
 {
+    RequireHeaderWithinModel(file);
     const TMovementRecord &header = HeaderOf(file);
     std::vector<tTableRecord> records;
     for (int round = 1; round <= header.Rounds; ++round) {
@@ -25,11 +27,18 @@ std::vector<tTableRecord> TableRecords(TMovementFile &file)
     return records;
 }
 
+// Counters are sized by it, so a board set beyond the model's is refused.
 int HighestBoardSet(const std::vector<tTableRecord> &records)
 {
     int highest = 0;
-    for (const tTableRecord &record : records)
+    for (const tTableRecord &record : records) {
+        if (record.BoardSet > kMaxModelBoardSets) {
+            throw ERangeError("Round " + std::to_string(record.Round) + " table " + std::to_string(record.Table)
+                              + ": board set " + std::to_string(record.BoardSet) + " is outside 0 to "
+                              + std::to_string(kMaxModelBoardSets));
+        }
         highest = std::max(highest, record.BoardSet);
+    }
     return highest;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace tavrin {
 
@@ -23,7 +24,8 @@ constexpr const char *kBoardSetTooHigh = "Board set no. too high";
 // Individuals counting needs four matrix indexes per table.
 constexpr int kMaxIndividualTables = kMaxModelPairNo / 4;
 
-void RequireWithin(int value, int low, int high, const std::string &what)
+// Wide, so that a number from a file can be doubled or added to before it is checked.
+void RequireWithin(long long value, int low, int high, const std::string &what)
 {
     if (value < low || value > high) {
         throw ERangeError(what + " " + std::to_string(value) + " is outside " + std::to_string(low) + " to "
@@ -42,16 +44,51 @@ void RequirePairNumber(int pair)
     RequireWithin(pair, 0, kMaxModelPairNo, "Pair or player number");
 }
 
-// Calls `visit` for every table record of the file's rounds and tables.
+std::string FilePlace(const TMovementFile &file)
+{
+    return file.FileName().empty() ? std::string() : "\"" + file.FileName() + "\"";
+}
+
+// Runs `check`, putting `place` in front of the message of a model error it throws.
+template <typename Check>
+void AtPlace(const std::string &place, Check &&check)
+{
+    if (place.empty()) {
+        check();
+        return;
+    }
+    try {
+        check();
+    } catch (const EMovementException &error) {
+        throw EMovementException(place + ": " + error.what());
+    } catch (const ERangeError &error) {
+        throw ERangeError(place + ": " + error.what());
+    }
+}
+
+// Calls `visit` for every table record of the file's rounds and tables; an error names the
+// file, round and table.
 template <typename Visit>
 void ForEachRecord(TMovementFile &file, int rounds, int tables, Visit &&visit)
 {
+    const std::string filePlace = FilePlace(file);
     for (int round = 1; round <= rounds; ++round) {
         for (int table = 1; table <= tables; ++table) {
-            if (const tTableRecord *record = file.FindTable(round, table))
-                visit(*record);
+            const tTableRecord *record = file.FindTable(round, table);
+            if (!record)
+                continue;
+            const std::string place = (filePlace.empty() ? std::string() : filePlace + ", ") + "round "
+                                      + std::to_string(round) + ", table " + std::to_string(table);
+            AtPlace(place, [&] { visit(*record); });
         }
     }
+}
+
+// A pair number after the N-S pairs, saturated so that a huge number stays huge.
+int Offset(int number, int offset)
+{
+    const long long sum = static_cast<long long>(number) + offset;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::int64_t Square(std::int64_t value)
@@ -80,7 +117,7 @@ tWide DeviationNumerator(const TMovement &movement, std::int64_t scoreSum, std::
 {
     if (movement.Tables() < 1)
         return 0;
-    const tWide a = static_cast<tWide>(movement.BoardSets()) * (movement.MaxPlays() - 1);
+    const tWide a = static_cast<tWide>(movement.AverageBoardSets()) * (movement.MaxPlays() - 1);
     const tWide b = 2 * movement.Tables() - 1;
     const tWide n = static_cast<tWide>(movement.ScoredPairs()) * (movement.ScoredPairs() - 1) / 2;
     return b * b * scoreSquareSum - 2 * a * b * scoreSum + n * a * a;
@@ -88,14 +125,28 @@ tWide DeviationNumerator(const TMovement &movement, std::int64_t scoreSum, std::
 
 } // namespace
 
+void RequireHeaderWithinModel(const TMovementFile &file)
+{
+    const TMovementRecord &header = HeaderOf(file);
+    AtPlace(FilePlace(file), [&] {
+        RequireWithin(header.Tables, 0, kMaxModelTables, "Tables");
+        RequireWithin(header.Rounds, 0, kMaxModelRounds, "Rounds");
+        RequireWithin(header.Players, 0, kMaxModelPairNo, "Players");
+        RequireWithin(header.BrdSets, 0, kMaxModelBoardSets, "BrdSets");
+    });
+}
+
 TMovement TMovement::Create(TMovementFile &file, bool halfBoards)
 {
     const TMovementRecord &header = HeaderOf(file);
     TMovement model;
     model.m_halfBoards = halfBoards;
-    model.m_tables = header.Tables;
     const int fileRounds = header.Rounds;
-    RequireModelSize(header.Tables, halfBoards ? 2 * fileRounds : fileRounds);
+    AtPlace(FilePlace(file), [&] {
+        RequireWithin(header.Tables, 0, kMaxModelTables, "Number of tables");
+        RequireWithin(halfBoards ? 2LL * fileRounds : fileRounds, 0, kMaxModelRounds, "Number of rounds");
+    });
+    model.m_tables = header.Tables;
     model.m_rounds = halfBoards ? 2 * fileRounds : fileRounds;
 
     ForEachRecord(file, fileRounds, header.Tables, [&](const tTableRecord &record) {
@@ -103,15 +154,18 @@ TMovement TMovement::Create(TMovementFile &file, bool halfBoards)
         model.m_maxNS = std::max(model.m_maxNS, record.NS);
         model.m_maxEW = std::max(model.m_maxEW, record.EW);
     });
+    AtPlace(FilePlace(file), [&] {
+        RequireWithin(halfBoards ? 2LL * model.m_boardSets : model.m_boardSets, 0, kMaxModelBoardSets,
+                      "Number of board sets");
+    });
     if (halfBoards)
         model.m_boardSets *= 2;
-    RequireWithin(model.m_boardSets, 0, kMaxModelBoardSets, "Number of board sets");
 
     const bool rover = header.MovementType == mtNSRover || header.MovementType == mtPivotMitchell;
     model.m_maxPairNo = rover ? 2 * header.Tables + 1 : 2 * header.Tables;
     model.m_players = header.Players != 0 ? header.Players : model.m_maxPairNo;
     model.m_maxPairNo = std::max(model.m_maxPairNo, model.m_players);
-    RequireWithin(model.m_players, 0, kMaxModelPairNo, "Number of pairs");
+    AtPlace(FilePlace(file), [&] { RequireWithin(model.m_players, 0, kMaxModelPairNo, "Number of pairs"); });
     model.m_matrixSize = std::min(kMaxModelPairNo, std::max(2 * header.Tables, model.m_maxPairNo));
     model.m_scoredPairs = 2 * header.Tables;
     model.Allocate();
@@ -123,7 +177,7 @@ TMovement TMovement::Create(TMovementFile &file, bool halfBoards)
     ForEachRecord(file, fileRounds, header.Tables, [&](const tTableRecord &record) {
         if (record.NS == 0 || record.EW == 0)
             return;
-        model.SetPairTable(record.Round, record.Table, record.Switched, record.BoardSet, record.EW + ewOffset,
+        model.SetPairTable(record.Round, record.Table, record.Switched, record.BoardSet, Offset(record.EW, ewOffset),
                            record.NS);
     });
     if (!halfBoards)
@@ -133,7 +187,8 @@ TMovement TMovement::Create(TMovementFile &file, bool halfBoards)
             return;
         // A seat without boards has none in the second half either.
         const int boardSet = record.BoardSet >= 1 ? record.BoardSet + model.m_boardSets / 2 : record.BoardSet;
-        model.SetPairTable(record.Round + fileRounds, record.Table, false, boardSet, record.EW + ewOffset, record.NS);
+        model.SetPairTable(record.Round + fileRounds, record.Table, false, boardSet, Offset(record.EW, ewOffset),
+                           record.NS);
     });
     return model;
 }
@@ -143,11 +198,13 @@ TMovement TMovement::CreateIndividuals(TMovementFile &file)
     const TMovementRecord &header = HeaderOf(file);
     TMovement model;
     model.m_isIndividual = true;
-    RequireModelSize(header.Tables, header.Rounds);
+    AtPlace(FilePlace(file), [&] {
+        RequireModelSize(header.Tables, header.Rounds);
+        RequireWithin(header.Players, 0, kMaxModelPairNo, "Number of players");
+    });
     model.m_rounds = header.Rounds;
     model.m_tables = header.Tables;
     model.m_players = header.Players;
-    RequireWithin(model.m_players, 0, kMaxModelPairNo, "Number of players");
 
     ForEachRecord(file, header.Rounds, header.Tables, [&](const tTableRecord &record) {
         model.m_boardSets = std::max(model.m_boardSets, record.BoardSet);
@@ -156,7 +213,7 @@ TMovement TMovement::CreateIndividuals(TMovementFile &file)
         model.m_maxEast = std::max(model.m_maxEast, record.EW / 100);
         model.m_maxWest = std::max(model.m_maxWest, record.EW % 100);
     });
-    RequireWithin(model.m_boardSets, 0, kMaxModelBoardSets, "Number of board sets");
+    AtPlace(FilePlace(file), [&] { RequireWithin(model.m_boardSets, 0, kMaxModelBoardSets, "Number of board sets"); });
     model.m_maxPairNo = model.m_players;
     model.m_matrixSize = std::min(kMaxModelPairNo, std::max(4 * header.Tables, model.m_players));
     model.m_scoredPairs = std::min(4 * header.Tables, model.m_matrixSize);
@@ -295,8 +352,7 @@ double TMovement::ExpectedComparison(int boardSets, int plays, int pairs)
 
 double TMovement::AverageComparison() const
 {
-    // BoardSets already counts both halves of a half-boards model.
-    return ExpectedComparison(m_boardSets, m_maxPlays, 2 * m_tables);
+    return ExpectedComparison(AverageBoardSets(), m_maxPlays, 2 * m_tables);
 }
 
 void TMovement::ClearComparisons()

@@ -32,6 +32,10 @@ public:
 };
 
 // One seat of a pairs model, as the pairs sit: a switched seat holds the file's E-W pair as NS.
+// The header's counts bound every loop and allocation made from them: throws ERangeError naming
+// the file and the field ("BrdSets", "Rounds", "Tables", "Players") of a count beyond the model.
+void RequireHeaderWithinModel(const TMovementFile &file);
+
 struct tPairSeat {
     int NS = 0;
     int EW = 0;
@@ -168,6 +172,9 @@ public:
     int Rounds() const { return m_rounds; }
     int Tables() const { return m_tables; }
     int BoardSets() const { return m_boardSets; }
+    // The board sets comparisons are measured against: half boards double BoardSets again, as
+    // stored MII values of half-boards movements are made.
+    int AverageBoardSets() const { return m_halfBoards ? 2 * m_boardSets : m_boardSets; }
     int MaxPlays() const { return m_maxPlays; }
     int Players() const { return m_players; }
     int MaxPairNo() const { return m_maxPairNo; }

@@ -70,7 +70,7 @@ std::vector<fs::path> PlainFiles(const fs::path &folder)
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (IsRegularFile(it->path()))
+        if (IsRegularFile(it->path()) && !IsSaveTemporary(it->path().filename().string()))
             files.push_back(it->path());
     }
     if (error)

@@ -240,6 +240,8 @@ void TWorkbench::SetLibrary(const std::string &library)
         // can replace it.
         Reported([&] { m_index = IsFile(indexPath) ? TIndexFile::Create(indexPath) : TIndexFile::CreateNew(indexPath); },
                  "The index of library " + m_library + " cannot be read; nothing can be saved in it.");
+        for (const std::string &problem : m_index ? m_index->Problems() : std::vector<std::string>())
+            Report(problem);
     }
     m_currentFileNo = m_index ? m_index->LastFileNo() : 0;
 }
@@ -468,6 +470,16 @@ std::vector<std::string> TWorkbench::DisplayName() const
 std::vector<std::string> TWorkbench::DescriptionLines() const
 {
     return m_movement ? SplitCommaText(m_movement->GetHeader()->Description) : std::vector<std::string>();
+}
+
+std::string TWorkbench::MovementPlace() const
+{
+    if (!m_movement)
+        return {};
+    const std::string shortName = std::filesystem::path(m_movement->FileName()).filename().string();
+    const int fileNo = m_movement->FileName().empty() ? 0 : FileNoOfShortName(shortName);
+    const std::string movement = fileNo > 0 ? "movement " + std::to_string(fileNo) : "new movement";
+    return m_library.empty() ? movement : "Library " + m_library + ", " + movement;
 }
 
 TItemStates TWorkbench::ItemStates() const

@@ -186,6 +186,9 @@ public:
     // "No movement open"; and its description. Windows-1252 text.
     std::vector<std::string> DisplayName() const;
     std::vector<std::string> DescriptionLines() const;
+    // Which file is open: "Library Standard, movement 2", "..., new movement" before its first
+    // save, or empty with no movement open.
+    std::string MovementPlace() const;
     TItemStates ItemStates() const;
 
     // Recent movements

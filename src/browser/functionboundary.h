@@ -14,9 +14,6 @@
 
 namespace tavrin::boundary {
 
-// Longest path a caller may pass, as the system allows.
-constexpr std::size_t kMaxPathArgument = 4096;
-
 // Runs `body` (which answers true or false) and turns its answer into kSuccess or kFailure;
 // any exception is a failure.
 template <typename Body>

@@ -284,7 +284,7 @@ int GetDetails(std::int16_t *tables, std::int16_t *rounds, std::int16_t *winners
 int ExportMovement(std::int16_t format, std::int16_t fileNo, const char *libName, const char *fileName)
 {
     return Guarded([&] {
-        const std::optional<std::string> target = TextArgument(fileName, kMaxPathArgument);
+        const std::optional<std::string> target = TextArgument(fileName);
         if (format < 0 || format > 255 || !target || target->empty())
             return false;
         const std::unique_ptr<TMovementFile> file = OpenLibraryMovement(LibraryDataFolder(), libName, fileNo);

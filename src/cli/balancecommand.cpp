@@ -98,6 +98,13 @@ std::string OutcomeText(const TBalanceResult &result)
 {
     if (!result.Message.empty())
         return result.Message;
+    if (result.Type == btBarometer && !result.HasPattern
+        && (result.Outcome == TBalanceOutcome::Stopped || result.Outcome == TBalanceOutcome::Limit)) {
+        return std::string(result.Outcome == TBalanceOutcome::Stopped ? "The search was stopped"
+                                                                      : "The search ended after the steps asked for")
+               + " before a start reached the quality asked for; the best quality so far is "
+               + FormatFixed(result.BestQuality, 2, 0);
+    }
     switch (result.Outcome) {
     case TBalanceOutcome::Exhausted:
         return result.Type == btBarometer ? "Every start was tried" : "Every candidate was tried";
@@ -195,6 +202,8 @@ void PrintResult(std::ostream &out, const std::string &path, const Request &requ
     if (saved) {
         out << "Saved: BalanceType " << result.HeaderBalanceType() << ", BestSequence " << result.HeaderBestSequence()
             << "\n";
+    } else if (request.Save) {
+        out << kNoBetterPattern << "\n";
     } else {
         out << "Not saved (--save writes the pattern into the movement)\n";
     }
@@ -220,16 +229,18 @@ QJsonObject ResultJson(const std::string &path, const Request &request, int work
         {QStringLiteral("found"), result.HasPattern},
         {QStringLiteral("saved"), saved},
     };
-    if (options.Type == btBarometer)
+    if (request.Save && result.HasPattern && !saved)
+        json.insert(QStringLiteral("message"), QLatin1String(kNoBetterPattern));
+    if (options.Type == btBarometer) {
         json.insert(QStringLiteral("qualityLevel"), options.QualityLevel);
+        json.insert(QStringLiteral("quality"), result.BestQuality);
+    }
     if (!result.HasPattern)
         return json;
     json.insert(QStringLiteral("bestBias"), result.BestSD);
     json.insert(QStringLiteral("bestSequence"), QString::number(result.HeaderBestSequence()));
     json.insert(QStringLiteral("balanceType"), result.HeaderBalanceType());
     json.insert(QStringLiteral("switchedArrows"), result.BestSwitchCount);
-    if (options.Type == btBarometer)
-        json.insert(QStringLiteral("quality"), result.BestQuality);
     QJsonArray rounds;
     for (int round = 1; round <= result.Rounds; ++round) {
         QJsonArray tables;
@@ -381,7 +392,7 @@ int RunBalance(const QStringList &arguments, Streams streams)
         "Balance a pairs movement as the balancing window does: search patterns of switched arrows for the lowest "
         "standard deviation of the comparison scores (the barometer type searches start positions instead), show "
         "the best, and with --save write it into the movement. Ctrl-C stops the search and shows the best so far. "
-        "Exits with 3 when nothing was found to write.",
+        "Exits with 3 when nothing was found to write, or nothing better than the movement as it is.",
         "FILE.mvt | LIBRARY NUMBER --type rounds|tables|barometer|random [--switches N | --seed N] [--quality Q] "
         "[--start-at-last-best] [--threads N] [--steps N] [--save] [--json]");
     command.addJsonOption();
@@ -438,15 +449,16 @@ int RunBalance(const QStringList &arguments, Streams streams)
             result = search.Run(progress.Callback(options.Type == btBarometer), g_interrupted);
         }
         bool saved = false;
-        if (request.Save && WriteBalanceResult(*file, result)) {
+        if (request.Save && result.Improves() && WriteBalanceResult(*file, result)) {
             file->Save();
             saved = true;
         }
+        const bool unchanged = request.Save && result.HasPattern && !saved;
         if (command.json())
             PrintJson(streams.out, QJsonDocument(ResultJson(path, request, workers, result, saved)));
         else
             PrintResult(streams.out, path, request, workers, result, saved);
-        return result.HasPattern ? kExitOk : kExitNothingFound;
+        return result.HasPattern && !unchanged ? kExitOk : kExitNothingFound;
     });
 }
 

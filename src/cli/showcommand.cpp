@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "store/errors.h"
 #include "store/mvtfile.h"
 #include "store/movementfile.h"
 #include "store/textfile.h"
@@ -72,6 +73,15 @@ void PrintHeader(std::ostream &out, const TMovementRecord &header)
     }
 }
 
+// A count beyond what the file's keys can hold would only loop over nothing.
+int RequireKeyCount(int count, const char *field)
+{
+    if (count < 0 || count > MaxKeyNumber)
+        throw ERangeError(std::string(field) + " " + std::to_string(count) + " is outside 0 to "
+                          + std::to_string(MaxKeyNumber));
+    return count;
+}
+
 } // namespace
 
 int RunShow(const QStringList &arguments, Streams streams)
@@ -88,12 +98,13 @@ int RunShow(const QStringList &arguments, Streams streams)
         auto file = TMovementFile::Create(command.positional().at(0).toStdString());
         const TMovementRecord header = *file->GetHeader();
         const bool individuals = header.MovementClass == mcIndividuals;
+        const int rounds = RequireKeyCount(header.Rounds, "Rounds");
         QJsonArray roundsJson;
         if (!command.json())
             PrintHeader(streams.out, header);
-        for (int round = 1; round <= header.Rounds; ++round) {
+        for (int round = 1; round <= rounds; ++round) {
             const tRoundRecord *roundRecord = file->FindRound(round);
-            const int tables = roundRecord ? roundRecord->Tables : 0;
+            const int tables = roundRecord ? RequireKeyCount(roundRecord->Tables, "Tables of a round") : 0;
             std::string line = "Round " + std::to_string(round) + ":";
             QJsonArray tablesJson;
             for (int table = 1; table <= tables; ++table) {

@@ -58,15 +58,9 @@ bool MatchesFields(const tFileRecord &wanted, const tFileRecord &entry, std::str
            && (wanted.Reference.empty() || wanted.Reference == entryReference);
 }
 
-void AppendField(std::string &line, std::string_view field)
-{
-    line += field;
-    line += '\t';
-}
-
 void AppendField(std::string &line, int field)
 {
-    AppendField(line, std::to_string(field));
+    tavrin::AppendField(line, std::string_view(std::to_string(field)));
 }
 
 } // namespace
@@ -109,19 +103,25 @@ void TIndexFile::Load()
     m_entries.clear();
     m_positionOf.clear();
     m_pool.Clear();
+    m_problems.clear();
     m_bytes = ReadFileBytes(m_fileName);
     const std::vector<std::string_view> texts = SplitLines(m_bytes);
-    m_entries.reserve(texts.size());
+    m_entries.reserve(texts.size() + 1);
     for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
         if (texts[i].empty())
             continue;
         WithLineContext(m_fileName, i + 1, [&] {
             const FieldList fields = SplitEntry(texts[i]);
             tFileRecord entry = ParseEntryNumbers(fields);
-            if (m_entries.empty() && entry.FileNo != 0)
-                throw EConvertError("the index does not begin with the library entry 00000");
+            // A hand-edited index stays readable: the library entry is assumed when missing, and a
+            // repeated number is kept in its place while look-ups find the first.
+            if (m_entries.empty() && entry.FileNo != 0) {
+                NoteProblem(i + 1, "the index does not begin with the library entry 00000; it is assumed");
+                PutEntry(tFileRecord::LibraryEntry());
+            }
             if (PositionOf(entry.FileNo) >= 0)
-                throw EConvertError("movement number " + std::to_string(entry.FileNo) + " appears more than once");
+                NoteProblem(i + 1, "movement number " + std::to_string(entry.FileNo)
+                                       + " appears more than once; the first is used");
             Item *item = m_pool.Allocate();
             item->loaded = texts[i];
             item->reference = fields[8];
@@ -132,6 +132,12 @@ void TIndexFile::Load()
     if (m_entries.empty())
         throw EConvertError("\"" + m_fileName + "\": the index is empty; it must begin with the library entry");
     m_modified = false;
+    m_currentIndex = -1;
+}
+
+void TIndexFile::NoteProblem(int line, const std::string &text)
+{
+    m_problems.push_back("\"" + m_fileName + "\" line " + std::to_string(line) + ": " + text);
 }
 
 void TIndexFile::Close()
@@ -191,6 +197,9 @@ tFileRecord *TIndexFile::FindNext(const tFileRecord &searchTemplate)
         return nullptr;
     for (int position = m_currentIndex + 1; position < Count(); ++position) {
         const Item &item = *m_entries[position];
+        // A repeated number is listed once, where look-ups find it; else enumeration would loop.
+        if (PositionOf(item.record.FileNo) != position)
+            continue;
         if (MatchesFields(wanted, item.record, item.complete ? std::string_view(item.record.Reference) : item.reference)) {
             m_currentIndex = position;
             return &Completed(*m_entries[position]);
@@ -222,7 +231,6 @@ void TIndexFile::DeleteEntry(int fileNo)
         throw EControlException(kDeleteFailed);
     m_pool.Release(m_entries[position]);
     m_entries.erase(m_entries.begin() + position);
-    m_positionOf[fileNo] = -1;
     ReindexFrom(position);
     m_currentIndex = -1;
     m_modified = true;
@@ -233,7 +241,8 @@ void TIndexFile::Append(Item *item)
     const auto fileNo = static_cast<std::size_t>(item->record.FileNo);
     if (fileNo >= m_positionOf.size())
         m_positionOf.resize(std::max(fileNo + 1, 2 * m_positionOf.size()), -1);
-    m_positionOf[fileNo] = Count();
+    if (m_positionOf[fileNo] < 0)
+        m_positionOf[fileNo] = Count();
     m_entries.push_back(item);
 }
 
@@ -256,10 +265,18 @@ int TIndexFile::PositionOf(int fileNo) const
     return m_positionOf[fileNo];
 }
 
+// Positions from `position` on moved; a number keeps its first position.
 void TIndexFile::ReindexFrom(int position)
 {
-    for (int i = position; i < Count(); ++i)
-        m_positionOf[m_entries[i]->record.FileNo] = i;
+    for (int &known : m_positionOf) {
+        if (known >= position)
+            known = -1;
+    }
+    for (int i = position; i < Count(); ++i) {
+        int &known = m_positionOf[m_entries[i]->record.FileNo];
+        if (known < 0)
+            known = i;
+    }
 }
 
 std::string TIndexFile::BuildLine(const tFileRecord &entry)

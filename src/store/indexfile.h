@@ -43,6 +43,7 @@ class TIndexFile
 public:
     // Loads the index. Throws EInOutError when it cannot be read, and EConvertError,
     // ERangeError or EControlException naming the file and line when a line is malformed.
+    // A missing library entry or a repeated number is no error: see Problems.
     static std::unique_ptr<TIndexFile> Create(const std::string &fileName);
     // An index holding only the library entry, Modified so that Close writes it.
     static std::unique_ptr<TIndexFile> CreateNew(const std::string &fileName);
@@ -58,6 +59,8 @@ public:
     const std::string &FileName() const { return m_fileName; }
     void SetFileName(const std::string &fileName) { m_fileName = fileName; }
     bool Modified() const { return m_modified; }
+    // What Create found amiss but read anyway, one text per line naming the file and line.
+    const std::vector<std::string> &Problems() const { return m_problems; }
     int CurrentIndex() const { return m_currentIndex; }
     int Count() const { return static_cast<int>(m_entries.size()); }
     std::string_view Line(int position) const;
@@ -97,6 +100,7 @@ private:
     void Append(Item *item);
     void ReindexFrom(int position);
     int PositionOf(int fileNo) const;
+    void NoteProblem(int line, const std::string &text);
 
     std::string m_fileName;
     bool m_modified = false;
@@ -104,7 +108,8 @@ private:
     std::string m_bytes; // the file as loaded; unchanged lines are views into it
     StablePool<Item> m_pool;
     std::vector<Item *> m_entries;
-    std::vector<int> m_positionOf; // by movement number; -1 when absent
+    std::vector<int> m_positionOf; // by movement number, the first position; -1 when absent
+    std::vector<std::string> m_problems;
 };
 
 } // namespace tavrin

@@ -59,15 +59,9 @@ std::string KeyText(int key)
     return text;
 }
 
-void AppendField(std::string &line, std::string_view field)
-{
-    line += field;
-    line += '\t';
-}
-
 void AppendField(std::string &line, std::int64_t field)
 {
-    AppendField(line, std::to_string(field));
+    tavrin::AppendField(line, std::string_view(std::to_string(field)));
 }
 
 int ParseKey(std::string_view field)
@@ -241,7 +235,6 @@ std::unique_ptr<TMovementFile> TMovementFile::CreateNew(const std::string &fileN
         file->PutRound(*round);
     if (table)
         file->PutTable(*table);
-    file->m_modified = false;
     return file;
 }
 
@@ -415,7 +408,9 @@ void TMovementFile::SetHeader(const TMovementRecord &header)
 {
     m_modified = true;
     TMovementRecord record = header;
-    std::replace(record.Description.begin(), record.Description.end(), '\t', ' ');
+    // Typed text may hold line breaks; the record keeps what the line will read back as.
+    for (std::string *text : {&record.Name, &record.Description, &record.Reference, &record.Page, &record.TeamMates})
+        std::replace_if(text->begin(), text->end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     std::string text = BuildLine(record);
     if (m_lines.empty()) {
         m_byKey[kHeaderKey] = NewItem(std::move(text), LineRecordOf(std::move(record)));
@@ -432,7 +427,7 @@ void TMovementFile::PutRound(const tRoundRecord &round)
     if (!header)
         throw EControlException(kHeaderNotFound);
     m_modified = true;
-    if (round.Round > header->Rounds + 1)
+    if (round.Round > static_cast<long long>(header->Rounds) + 1)
         throw EControlException(kRoundTooHigh);
     const tRoundRecord record = round;
     if (record.Round > header->Rounds) {
@@ -463,7 +458,7 @@ void TMovementFile::PutTable(const tTableRecord &table)
     tRoundRecord *round = FindRound(record.Round);
     if (!round)
         throw EControlException(kRoundMissingForTable);
-    if (record.Table > round->Tables + 1)
+    if (record.Table > static_cast<long long>(round->Tables) + 1)
         throw EControlException(kTableTooHigh);
     if (round->Tables < record.Table) {
         ++round->Tables;
@@ -608,9 +603,7 @@ std::string TMovementFile::BuildLine(const TMovementRecord &header)
     AppendField(line, KeyText(kHeaderKey));
     AppendField(line, header.Name);
     AppendField(line, header.MovementType);
-    std::string description = header.Description;
-    std::replace(description.begin(), description.end(), '\t', ' ');
-    AppendField(line, description);
+    AppendField(line, header.Description);
     AppendField(line, header.Tables);
     AppendField(line, header.Rounds);
     AppendField(line, header.Winners);

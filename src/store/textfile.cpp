@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +14,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +32,12 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 std::string SystemReason()
 {
     return std::strerror(errno);
+}
+
+EInOutError TooLarge(const std::string &path)
+{
+    return EInOutError("Cannot read file \"" + path + "\": it is larger than "
+                       + std::to_string(kMaxStoreFileBytes / (1024 * 1024)) + " MB, more than any movement or index holds");
 }
 
 std::string TemporaryNameBeside(const std::string &path)
@@ -50,10 +60,20 @@ std::string Quoted(std::string_view text)
     return result + "'";
 }
 
+// Hand-edited files may hold blanks around a number.
+std::string_view WithoutBlanks(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 template <typename Number>
 Number ParseWholeSlowly(std::string_view text, const char *kind)
 {
-    std::string_view digits = text;
+    std::string_view digits = WithoutBlanks(text);
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
     Number value{};
@@ -67,7 +87,7 @@ Number ParseWholeSlowly(std::string_view text, const char *kind)
 template <typename Number>
 Number ParseWhole(std::string_view text, const char *kind)
 {
-    std::string_view digits = text;
+    std::string_view digits = WithoutBlanks(text);
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '+' || negative))
         digits.remove_prefix(1);
@@ -112,18 +132,33 @@ const char *FindTab(const char *position, const char *end)
 
 std::string ReadFileBytes(const std::string &path)
 {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Not blocking, so that opening a FIFO returns at once and is refused below.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         throw EInOutError("Cannot open file \"" + path + "\": " + SystemReason());
+    FileHandle file(::fdopen(descriptor, "rb"));
+    if (!file) {
+        ::close(descriptor);
+        throw EInOutError("Cannot open file \"" + path + "\": " + SystemReason());
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        throw EInOutError("Cannot read file \"" + path + "\": " + SystemReason());
+    if (!S_ISREG(status.st_mode))
+        throw EInOutError("Cannot read file \"" + path + "\": it is not a regular file");
+    if (status.st_size > kMaxStoreFileBytes)
+        throw TooLarge(path);
 
     std::string bytes;
-    struct stat status {};
-    if (fstat(fileno(file.get()), &status) == 0 && status.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + count > static_cast<std::size_t>(kMaxStoreFileBytes))
+            throw TooLarge(path);
         bytes.append(buffer, count);
+    }
     if (std::ferror(file.get()))
         throw EInOutError("Cannot read file \"" + path + "\": " + SystemReason());
     return bytes;
@@ -159,25 +194,116 @@ std::vector<std::string> ReadTextLines(const std::string &path)
     return {lines.begin(), lines.end()};
 }
 
+namespace {
+
+// The process that wrote a save temporary "<name>.<pid>.<8 hex digits>.tmp" of `name`.
+std::optional<long> TemporaryOwner(std::string_view fileName, std::string_view name)
+{
+    constexpr std::string_view kEnd = ".tmp";
+    constexpr std::size_t kHexDigits = 8;
+    if (!fileName.starts_with(name) || !fileName.ends_with(kEnd))
+        return std::nullopt;
+    std::string_view middle = fileName.substr(name.size(), fileName.size() - name.size() - kEnd.size());
+    if (middle.size() < kHexDigits + 3 || middle.front() != '.' || middle[middle.size() - kHexDigits - 1] != '.')
+        return std::nullopt;
+    const std::string_view hex = middle.substr(middle.size() - kHexDigits);
+    const std::string_view pid = middle.substr(1, middle.size() - kHexDigits - 2);
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (pid.empty() || pid.size() > 9 || !std::all_of(hex.begin(), hex.end(), isHex)
+        || !std::all_of(pid.begin(), pid.end(), isDigit))
+        return std::nullopt;
+    return std::stol(std::string(pid));
+}
+
+bool ProcessAlive(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Temporaries of `path` left by saves that were killed before their rename.
+void RemoveStaleTemporaries(const std::string &path)
+{
+    const std::filesystem::path target(path);
+    const std::string name = target.filename().string();
+    std::error_code error;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::optional<long> owner = TemporaryOwner(it->path().filename().string(), name);
+        std::error_code statusError;
+        if (!owner || ProcessAlive(*owner) || !std::filesystem::is_regular_file(it->symlink_status(statusError)))
+            continue;
+        std::filesystem::remove(it->path(), statusError);
+    }
+}
+
+} // namespace
+
+bool IsSaveTemporary(std::string_view fileName)
+{
+    constexpr std::size_t kTail = std::string_view(".01234567.tmp").size();
+    if (fileName.size() <= kTail + 2)
+        return false;
+    const std::size_t pidDot = fileName.rfind('.', fileName.size() - kTail - 1);
+    return pidDot != std::string_view::npos && pidDot > 0 && TemporaryOwner(fileName, fileName.substr(0, pidDot));
+}
+
+namespace {
+
+// The file a save replaces: the file a link points to, so that the link stays a link.
+std::string SaveTarget(const std::string &path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+        return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    if (error)
+        throw EInOutError("Cannot write file \"" + path + "\": it is a link to a file that does not exist");
+    return target.string();
+}
+
+bool WriteAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+} // namespace
+
 void WriteFileAtomically(const std::string &path, std::string_view bytes)
 {
-    const std::string temporary = TemporaryNameBeside(path);
-    {
-        FileHandle file(std::fopen(temporary.c_str(), "wbx"));
-        if (!file)
-            throw EInOutError("Cannot create file \"" + path + "\": " + SystemReason());
-        // The bytes reach the disk before the rename, so a crash leaves the old file or the new
-        // one, never an empty one.
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
-                             && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-        const std::string reason = SystemReason();
-        if (std::fclose(file.release()) != 0 || !written) {
-            std::remove(temporary.c_str());
-            throw EInOutError("Cannot write file \"" + path + "\": " + reason);
-        }
+    const std::string target = SaveTarget(path);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // Write bits, not access(): a user with every right must still not rewrite a file marked read-only.
+    if (exists && ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw EInOutError("Cannot write file \"" + path + "\": it is read-only");
+    RemoveStaleTemporaries(target);
+    const std::string temporary = TemporaryNameBeside(target);
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        throw EInOutError("Cannot create file \"" + path + "\": " + SystemReason());
+    // The file keeps its permissions, and its bytes are on disk before the rename makes it the file.
+    bool written = (!exists || ::fchmod(descriptor, existing.st_mode & 07777) == 0) && WriteAll(descriptor, bytes)
+                   && ::fsync(descriptor) == 0;
+    std::string reason = written ? std::string() : SystemReason();
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        reason = SystemReason();
+    }
+    if (!written) {
+        std::remove(temporary.c_str());
+        throw EInOutError("Cannot write file \"" + path + "\": " + reason);
     }
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+    std::filesystem::rename(temporary, target, error);
     if (error) {
         std::remove(temporary.c_str());
         throw EInOutError("Cannot write file \"" + path + "\": " + error.message());
@@ -196,6 +322,17 @@ void WriteTextLines(const std::string &path, const std::vector<std::string_view>
         bytes += "\r\n";
     }
     WriteFileAtomically(path, bytes);
+}
+
+void AppendField(std::string &line, std::string_view field)
+{
+    if (field.find_first_of("\t\r\n") == std::string_view::npos) {
+        line += field;
+    } else {
+        for (char c : field)
+            line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    }
+    line += '\t';
 }
 
 FieldList SplitFields(std::string_view line)
@@ -225,7 +362,7 @@ std::int64_t ParseInt64(std::string_view text)
 
 double ParseReal(std::string_view text)
 {
-    std::string_view digits = text;
+    std::string_view digits = WithoutBlanks(text);
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
     double value = 0;

@@ -17,15 +17,26 @@ constexpr int MaxFieldsPerLine = 31;
 // Reads the whole file; CR, LF and CR LF each end a line. Throws EInOutError naming the file.
 std::vector<std::string> ReadTextLines(const std::string &path);
 
-// The bytes of a whole file. Throws EInOutError naming the file.
+// No movement, index or list the store reads comes near this size.
+constexpr long long kMaxStoreFileBytes = 16LL * 1024 * 1024;
+
+// The bytes of a whole file. Throws EInOutError naming the file, at once for anything but a
+// regular file (a FIFO, a device) and for a file above kMaxStoreFileBytes.
 std::string ReadFileBytes(const std::string &path);
 // The lines of `bytes` as views into them; CR, LF and CR LF each end a line.
 std::vector<std::string_view> SplitLines(std::string_view bytes);
 
 // The one writer of every document (movement, index, lists, templates, archives): writes the
 // bytes to a temporary file beside `path`, syncs it to disk and renames it into place, so the
-// old file stays whole if anything fails. Throws EInOutError naming the file.
+// old file stays whole if anything fails; first removes temporaries of `path` whose saving
+// process has ended. A link is kept: the file it points to is replaced. The file keeps its
+// permissions. Throws EInOutError naming the file, before writing anything for a read-only file
+// or a link that leads nowhere.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);
+
+// True for the name of a temporary file a save writes before its rename; such files are never
+// listed, and stale ones of a file are removed by its next save.
+bool IsSaveTemporary(std::string_view fileName);
 
 // Joins the lines, each ended by CR LF, and writes them with WriteFileAtomically.
 void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines);
@@ -50,11 +61,16 @@ private:
     std::size_t m_count = 0;
 };
 
+// Appends the field and its TAB. A TAB, CR or LF inside the field is written as a blank, so
+// that the line always reads back as the same fields.
+void AppendField(std::string &line, std::string_view field);
+
 // Splits at TAB: the text after the last TAB (empty for a well-formed line) is the last field.
 // Throws ERangeError when the line holds more than MaxFieldsPerLine fields.
 FieldList SplitFields(std::string_view line);
 
-// Strict conversions of one field; throw EConvertError quoting the text.
+// Strict conversions of one field, blanks around the number allowed; throw EConvertError
+// quoting the text.
 int ParseInteger(std::string_view text);
 std::int64_t ParseInt64(std::string_view text);
 double ParseReal(std::string_view text);

@@ -110,6 +110,24 @@ std::string PrepareFolder(const fs::path &root, const std::vector<std::string> &
     return folder;
 }
 
+bool IsLink(const std::string &path)
+{
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+// Refuses to write through a link: the existing file or folder a stored path reaches (found
+// without regard to case, as the writing finds it) must not be one.
+void RequireNoLinkOnTheWay(const std::string &archive, const fs::path &root, const std::vector<std::string> &components)
+{
+    std::string path = root.string();
+    for (const std::string &component : components) {
+        path = ResolveCase(JoinPath(path, component));
+        if (IsLink(path))
+            throw EInOutError("The archive " + archive + " would write through the link " + path);
+    }
+}
+
 class ZipFile
 {
 public:
@@ -205,6 +223,8 @@ std::vector<TZipEntry> TZipArchive::Entries() const
 
 void TZipArchive::ExtractEntry(const TZipEntry &entry, const std::string &target) const
 {
+    if (IsLink(target))
+        throw EInOutError("Cannot extract " + entry.name + " from " + m_fileName + " through the link " + target);
     ZipFile file(m_archive, entry.index);
     QSaveFile out(QString::fromStdString(target));
     if (!file || !out.open(QIODevice::WriteOnly))
@@ -262,6 +282,14 @@ void TZipArchive::ExtractAll(const std::string &folder, TZipPaths paths) const
     if (error)
         throw EInOutError("Cannot create the folder " + folder);
 
+    for (StoredPath &path : stored) {
+        if (paths == TZipPaths::Drop && path.folder)
+            continue;
+        if (paths == TZipPaths::Drop && !path.components.empty())
+            path.components.erase(path.components.begin(), path.components.end() - 1);
+        RequireNoLinkOnTheWay(m_fileName, root, path.components);
+    }
+
     for (std::size_t index = 0; index < names.size(); ++index) {
         StoredPath &path = stored[index];
         if (path.components.empty())
@@ -276,6 +304,8 @@ void TZipArchive::ExtractAll(const std::string &folder, TZipPaths paths) const
         if (paths == TZipPaths::Drop)
             path.components.clear();
         const std::string target = ResolveCase(JoinPath(PrepareFolder(root, path.components), fileName));
+        if (IsLink(target))
+            throw EInOutError("The archive " + m_fileName + " would write through the link " + target);
 
         ZipFile file(m_archive, index);
         QSaveFile out(QString::fromStdString(target));

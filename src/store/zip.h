@@ -2,7 +2,8 @@
 
 // Zip archives: the shipped libraries and reference data, library archives and report files.
 // Stored paths may separate folders with "\" or "/". Extraction never writes outside its target
-// folder: an archive holding an absolute path or a path that climbs out is refused whole.
+// folder: an archive holding an absolute path, a path that climbs out or a path that reaches an
+// existing link is refused whole.
 
 #include <cstdint>
 #include <deque>
@@ -49,12 +50,14 @@ public:
     // Writes every file entry into `folder`, creating it and (with Keep) the stored folders, and
     // replacing a file of the same name found without regard to case. Each file is written whole
     // or not at all. Throws EInOutError before anything is written when an entry name is
-    // absolute, climbs out of the folder or holds a control character; and naming the entry when
+    // absolute, climbs out of the folder or holds a control character, or when a file or folder
+    // it would write (matched without regard to case) is a link; and naming the entry when
     // it cannot be read or written, leaving the entries written before it in place.
     void ExtractAll(const std::string &folder, TZipPaths paths) const;
     // Writes the entry (one of Entries()) to `target` through a temporary file renamed into
-    // place. Throws EInOutError naming the entry when it cannot be read or written, or when it
-    // unpacks to more bytes than it declares; `target` is then as it was.
+    // place. Throws EInOutError naming the entry when it cannot be read or written, when
+    // `target` is a link, or when it unpacks to more bytes than it declares; `target` is then as
+    // it was.
     void ExtractEntry(const TZipEntry &entry, const std::string &target) const;
 
 private:

@@ -188,6 +188,9 @@ std::int32_t PickMovement(std::int32_t movementClass, std::int32_t movementType,
                           char *libName)
 {
     return Exported([&] {
+        // Before any Qt application starts: one that cannot start ends the calling program.
+        if (!fileNo || !brdPerSet || !libName)
+            return false;
         const ApplicationForCall application;
 #ifdef TAVRIN_SCRIPTED_FINDER
         const ScriptFromEnvironment script;
@@ -198,7 +201,7 @@ std::int32_t PickMovement(std::int32_t movementClass, std::int32_t movementType,
         // A pick leaves no enumeration and no display index open.
         tavrin::GetMvtClose();
         tavrin::CloseDisplayIndex();
-        return picked;
+        return picked == tavrin::kSuccess;
     });
 }
 

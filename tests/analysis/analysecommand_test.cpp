@@ -147,7 +147,7 @@ TEST(AnalyseCommand, AMovementThatDoesNotFitIsAnError)
     file->Save();
     const Result result = tavrin::test::RunTavrin({QStringLiteral("analyse"), QString::fromStdString(scratch.file("bad.mvt"))});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "tavrin: NS no. too high\n");
+    EXPECT_EQ(result.err, "tavrin: \"" + scratch.file("bad.mvt") + "\", round 1, table 1: NS no. too high\n");
 }
 
 TEST(ComparisonsCommand, MatrixWithSeedRows)

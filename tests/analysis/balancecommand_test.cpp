@@ -231,6 +231,10 @@ TEST(BalanceCommand, BarometerSavesOnlyAStartThatWasFound)
     EXPECT_EQ(none.exitCode, 3) << none.err;
     EXPECT_TRUE(Holds(none.out, kNoBalanceFound)) << none.out;
     EXPECT_EQ(ReadBytes(path), before);
+    const CommandResult cut = Balance(path, {"--type", "barometer", "--switches", "2", "--quality", "100", "--steps", "1"});
+    EXPECT_EQ(cut.exitCode, 3) << cut.err;
+    EXPECT_FALSE(Holds(cut.out, kNoBalanceFound)) << cut.out;
+    EXPECT_TRUE(Holds(cut.out, "before a start reached the quality asked for; the best quality so far is 9")) << cut.out;
 
     const CommandResult found = Balance(path, {"--type", "barometer", "--switches", "1", "--quality", "100", "--save"});
     EXPECT_EQ(found.exitCode, 0) << found.err;
@@ -240,6 +244,26 @@ TEST(BalanceCommand, BarometerSavesOnlyAStartThatWasFound)
     EXPECT_TRUE(written->FindTable(1, 12)->Switched);
     EXPECT_EQ(written->GetHeader()->BalanceType, btBarometer);
     EXPECT_EQ(written->GetHeader()->BestSequence, 3);
+}
+
+// The tables type never tries the movement as it stands: its best may be worse than the
+// movement, which is then kept as it was.
+TEST(BalanceCommand, SaveNeverLeavesTheMovementWorse)
+{
+    ScratchFolder scratch;
+    auto movement = TwoWinnerMitchell(5);
+    const std::string path = Saved(scratch, *movement, "M00005.mvt");
+    const std::string before = ReadBytes(path);
+    const CommandResult result = Balance(path, {"--type", "tables", "--save"});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_TRUE(Holds(result.out, kNoBetterPattern)) << result.out;
+    EXPECT_EQ(ReadBytes(path), before);
+
+    const CommandResult json = Balance(path, {"--type", "tables", "--save", "--json"});
+    EXPECT_FALSE(JsonOf(json).value("saved").toBool());
+    EXPECT_EQ(JsonOf(json).value("message").toString(), QLatin1String(kNoBetterPattern));
+    EXPECT_GE(JsonOf(json).value("bestBias").toDouble(), JsonOf(json).value("movementBias").toDouble());
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(BalanceCommand, ThreadsAndQualityComeFromTheSettings)

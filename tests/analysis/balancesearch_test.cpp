@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -78,6 +80,15 @@ TEST(BalanceSearch, FindsTheBestCandidateOfTheWalk)
 }
 
 // The written movement measures as the search said, and the header remembers the run.
+TEST(BalanceSearch, AnyThreadsSettingGivesOneWorkerPerCoreAtMost)
+{
+    const int most = BalanceWorkers(1000);
+    for (int threads : {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, 1000})
+        EXPECT_EQ(BalanceWorkers(threads), most) << threads;
+    EXPECT_EQ(BalanceWorkers(std::numeric_limits<int>::min()), 1);
+    EXPECT_EQ(BalanceWorkers(0), 1);
+}
+
 TEST(BalanceSearch, WritesTheBestPatternAndTheHeader)
 {
     struct Case {
@@ -356,6 +367,20 @@ TEST(BalanceSearch, BarometerLevelHundredAcceptsOnlyAPerfectStart)
     EXPECT_EQ(none.Message, kNoBalanceFound);
     EXPECT_FALSE(none.HasPattern);
     EXPECT_EQ(none.Sequence, 2);
+
+    // Stopped before the end, it was not shown that no start reaches the level.
+    for (const bool byStop : {true, false}) {
+        TBalanceOptions options = Options(btBarometer, 2);
+        options.QualityLevel = 100;
+        options.MaxCandidates = byStop ? 0 : 1;
+        std::atomic<bool> stop{byStop};
+        TBalanceSearch search(*file, options);
+        const TBalanceResult unfinished = search.Run({}, stop);
+        EXPECT_EQ(unfinished.Outcome, byStop ? TBalanceOutcome::Stopped : TBalanceOutcome::Limit);
+        EXPECT_EQ(unfinished.Message, "") << "not \"" << kNoBalanceFound << "\"";
+        EXPECT_FALSE(unfinished.HasPattern);
+        EXPECT_GT(unfinished.BestQuality, 90) << "the best quality so far";
+    }
 }
 
 TEST(BalanceSearch, BarometerLevelZeroKeepsTheBestStart)

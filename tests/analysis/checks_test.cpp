@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -362,4 +365,46 @@ TEST(Analysis, AnAnalysisFileThatCannotBeWrittenStoresNothing)
     EXPECT_THROW(Analyze(*file, AllChecks(), true, scratch.file("missing/howell.imb")), EInOutError);
     EXPECT_TRUE(IsDefaultMII(file->GetHeader()->MII));
     EXPECT_FALSE(file->Modified());
+}
+
+// A header's counts are data: beyond the model's bounds they are refused at once, naming the
+// field, before any loop or allocation is sized by them.
+TEST(Analysis, HeaderCountsBeyondTheModelAreRefusedAtOnce)
+{
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    struct Case {
+        const char *what;
+        bool individuals;
+        int tables, rounds, players, brdSets;
+        tTableRecord record;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"half-boards sets", false, 2, 1, 0, kHuge, {1, 1, 1, 2, 1, false}, "BrdSets 2147483647 is outside 0 to 90"},
+        {"verify players", true, 1, 1, 30000, 1, {1, 1, 102, 304, 1, false}, "Players 30000 is outside 0 to 90"},
+        {"verify rounds", true, 1, kHuge, 4, 1, {1, 1, 102, 304, 1, false}, "Rounds 2147483647 is outside 0 to 90"},
+        {"verify board set", true, 1, 1, 4, 0, {1, 1, 102, 304, kHuge, false}, "board set 2147483647 is outside 0 to 90"},
+    };
+    for (const Case &c : cases) {
+        TMovementRecord header = c.individuals ? IndividualsHeader(c.tables, 1, c.players, c.brdSets)
+                                               : PairsHeader(c.tables, 1, 1);
+        header.BrdSets = c.brdSets;
+        auto file = BuildMovement(header, {c.record});
+        header.Rounds = c.rounds;
+        file->SetHeader(header);
+        TAnalysisOptions options = AllChecks();
+        options.SwitchHalfBoards = !c.individuals;
+        const auto start = std::chrono::steady_clock::now();
+        std::string message;
+        try {
+            if (c.individuals)
+                Verify(*file, options);
+            else
+                Analyze(*file, options, false);
+        } catch (const ERangeError &error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.what;
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -127,6 +129,49 @@ TEST(Movement, RecordsThatDoNotFitNameTheirFault)
         EMovementException);
 }
 
+// Numbers near the 32-bit limit are refused without overflowing, naming the file, round and
+// table of the record at fault.
+TEST(Movement, HugeNumbersInAFileAreRefusedNamingWhere)
+{
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    struct Case {
+        const char *what;
+        int rounds, players, winners;
+        tTableRecord record;
+        bool halfBoards;
+        bool individuals;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"rounds doubled", kHuge, 0, 2, {1, 1, 1, 2, 1, false}, true, false, "M00009.mvt\": Number of rounds"},
+        {"board sets doubled", 1, 0, 2, {1, 1, 1, 2, kHuge, false}, true, false, "M00009.mvt\": Number of board sets"},
+        {"E-W after N-S", 1, 0, 2, {1, 1, 1, kHuge, 1, false}, false, false,
+         "M00009.mvt\", round 1, table 1: EW no. too high"},
+        {"N-S near the limit", 1, 0, 2, {1, 1, kHuge, kHuge, 1, false}, false, false,
+         "M00009.mvt\", round 1, table 1: NS no. too high"},
+        {"negative pair", 1, 0, 1, {1, 1, -kHuge, 2, 1, false}, false, false, "round 1, table 1: Pair or player number"},
+        {"pairs", 1, kHuge, 2, {1, 1, 1, 2, 1, false}, false, false, "M00009.mvt\": Number of pairs"},
+        {"players", 1, -kHuge, 1, {1, 1, 102, 304, 1, false}, false, true, "M00009.mvt\": Number of players"},
+    };
+    for (const Case &c : cases) {
+        TMovementRecord header = c.individuals ? IndividualsHeader(1, c.rounds, c.players, 1) : PairsHeader(1, c.rounds, c.winners);
+        header.Players = c.players;
+        auto file = TMovementFile::CreateNew("/lib/M00009.mvt", header);
+        file->PutRound({1, 1});
+        file->PutTable(c.record);
+        std::string message;
+        try {
+            if (c.individuals)
+                TMovement::CreateIndividuals(*file);
+            else
+                TMovement::Create(*file, c.halfBoards);
+        } catch (const std::exception &error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+    }
+}
+
 TEST(Movement, RoverTypesAcceptOneMorePair)
 {
     const std::vector<tTableRecord> records = {{1, 1, 5, 1, 1, false}, {1, 2, 2, 3, 1, false}};
@@ -188,16 +233,16 @@ TEST(Movement, HalfBoardsPlaysEveryRoundAgainUnswitched)
     EXPECT_EQ(model.PairSeat(10, 4).BoardSet, model.PairSeat(3, 4).BoardSet + 7);
     EXPECT_EQ(model.PairSeat(9, 5).BoardSet, 0) << "a seat without boards has none in the second half either";
     EXPECT_EQ(model.PairSeat(9, 5).Play, -1);
-    // The model's 14 board sets, not four times the file's 7.
-    EXPECT_DOUBLE_EQ(model.AverageComparison(), 14.0 * 6 / 13);
+    // Four times the file's 7 board sets: the half-boards doubling on top of the model's.
+    EXPECT_DOUBLE_EQ(model.AverageComparison(), 28.0 * 6 / 13);
 }
 
 TEST(Movement, HalfBoardsDoublesEveryScoreOfAnUnswitchedMovement)
 {
     auto file = LoadFixture("mitchell7.mvt");
     TMovement model = TMovement::Create(*file, true);
-    // Scores 14 and 0 around a mean of 84 / 13: twice the plain movement's 3.4896.
-    EXPECT_DOUBLE_EQ(model.StandardDeviation(), 6.9792);
+    // Scores 14 and 0 around a mean of 168 / 13, four times the file's board sets.
+    EXPECT_DOUBLE_EQ(model.StandardDeviation(), 9.5111);
 }
 
 TEST(Movement, StandardDeviationOfTheHandCheckedMovements)

@@ -221,6 +221,22 @@ TEST(Workbench, AMalformedIndexIsReportedAndNeverOverwritten)
     EXPECT_EQ(ReadBytes(JoinPath(desk.library("Bad"), "Index.idx")), "00000\tnot a number\r\n");
 }
 
+TEST(Workbench, AnIndexWithARepeatedNumberIsUsedAndReportedOnce)
+{
+    Desk desk;
+    TWorkbench &bench = desk.Start();
+    const std::string entry = "00001\t0\t2\t1\t4\t2\t3\t21\t\tOne\t\t2\t\r\n";
+    WriteBytes(JoinPath(desk.library("Twice"), "Index.idx"), "00000\t0\t0\t0\t0\t0\t4\t0\t\t\t\t0\t\r\n" + entry + entry);
+    WriteBytes(JoinPath(desk.library("Twice"), "M00001.mvt"), ReadBytes(desk.movement(1)));
+    desk.host.messages.clear();
+    ASSERT_TRUE(bench.ChangeLibrary("Twice"));
+    ASSERT_EQ(desk.host.messages.size(), 1u);
+    EXPECT_NE(desk.host.messages[0].find("Index.idx\" line 3: movement number 1 appears more than once"),
+              std::string::npos) << desk.host.messages[0];
+    ASSERT_NE(bench.Index(), nullptr);
+    EXPECT_NE(bench.Index()->FindEntry(1), nullptr);
+}
+
 // Saving
 
 TEST(Workbench, SaveWritesTheMovementAndRefreshesItsIndexEntry)

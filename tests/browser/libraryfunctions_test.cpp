@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 using namespace tavrin;
 using tavrin::test::ScratchFolder;
@@ -517,6 +518,10 @@ TEST_F(LibraryFunctions, ExportFailsForEveryFormatUntilTheWriterExistsAndWritesN
     EXPECT_EQ(ExportMovement(stQor, 9, "", target.c_str()), kFailure);
     EXPECT_EQ(ExportMovement(stQor, 7, "", ""), kFailure);
     EXPECT_EQ(ExportMovement(stQor, 7, "", nullptr), kFailure);
+    // The file name is read as far as every text argument, never past the caller's 1,024 bytes.
+    const auto unended = std::make_unique<char[]>(kTextBufferSize);
+    std::memset(unended.get(), 'a', kTextBufferSize);
+    EXPECT_EQ(ExportMovement(stQor, 7, "", unended.get()), kFailure);
     EXPECT_FALSE(fs::exists(target));
 }
 

@@ -64,8 +64,13 @@ TEST(Command, ExitCodesSeparateFailuresFromMisuse)
         int exitCode;
         const char *errorText;
     };
+    tavrin::test::ScratchFolder scratch;
+    const std::string endless = scratch.file("M00002.mvt");
+    tavrin::test::WriteBytes(endless, "0000\tH\t1\t\t1\t2147483647\t1\t1\t0\t2\t1\t\t\t3\t9.9999\t36\t0\t0\t\t\r\n");
     const std::vector<Case> cases = {
         {{QStringLiteral("show"), QStringLiteral("/nonexistent/M00001.mvt")}, 1, "Cannot open file"},
+        {{QStringLiteral("show"), QString::fromStdString(endless)}, 1, "Rounds 2147483647 is outside 0 to 99"},
+        {{QStringLiteral("show"), QString::fromStdString(endless), QStringLiteral("--json")}, 1, "Rounds 2147483647"},
         {{QStringLiteral("show")}, 2, "missing argument"},
         {{QStringLiteral("show"), QStringLiteral("a"), QStringLiteral("b")}, 2, "too many arguments"},
         {{QStringLiteral("show"), QStringLiteral("--bogus"), Fixture("M00001.mvt")}, 2, "bogus"},

@@ -183,9 +183,6 @@ TEST(IndexFile, MalformedIndexesFailNamingFileAndLine)
         {libraryLine + "00001\t0\t2\t1\t4\t2\t3\t21\t\tDemo\t\tzz\t", "line 2: 'zz' is not a valid integer"},
         {libraryLine + "00001\t0\t2\t1\t4\t2\t300\t21\t\tDemo\t\t2\t", "'300' is outside 0 to 255"},
         {libraryLine + "123456\t0\t2\t1\t4\t2\t3\t21\t\tDemo\t\t2\t", "outside 0 to 99999"},
-        {libraryLine + "00001\t0\t2\t1\t4\t2\t3\t21\t\tA\t\t2\t\r\n00001\t0\t2\t1\t4\t2\t3\t21\t\tB\t\t2\t",
-         "line 3: movement number 1 appears more than once"},
-        {"00001\t0\t2\t1\t4\t2\t3\t21\t\tDemo\t\t2\t", "line 1: the index does not begin with the library entry"},
         {"", "the index is empty"},
         {std::string("\0\xff\x01", 3), "line 1:"},
     };
@@ -203,4 +200,29 @@ TEST(IndexFile, MalformedIndexesFailNamingFileAndLine)
         EXPECT_NE(message.find("Index.idx"), std::string::npos) << message;
         EXPECT_EQ(ReadBytes(path), bytes);
     }
+}
+
+TEST(IndexFile, RepeatedNumbersAndAMissingLibraryEntryAreReadAndReportedOnce)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("Index.idx");
+    const std::string bytes = "00001\t0\t2\t1\t4\t2\t3\t21\t\tA\t\t2\t\r\n"
+                              "00002\t0\t3\t1\t4\t2\t3\t21\t\tC\t\t2\t\r\n"
+                              "00001\t0\t2\t1\t4\t2\t3\t21\t\tB\t\t2\t\r\n";
+    WriteBytes(path, bytes);
+    auto index = TIndexFile::Create(path);
+    ASSERT_EQ(index->Problems().size(), 2u);
+    EXPECT_NE(index->Problems()[0].find("Index.idx\" line 1: the index does not begin with the library entry"),
+              std::string::npos) << index->Problems()[0];
+    EXPECT_NE(index->Problems()[1].find("Index.idx\" line 3: movement number 1 appears more than once"),
+              std::string::npos) << index->Problems()[1];
+    EXPECT_FALSE(index->Modified());
+    EXPECT_EQ(*index->GetLibraryEntry(), tFileRecord::LibraryEntry());
+    EXPECT_EQ(index->FindEntry(1)->Name, "A");
+    EXPECT_EQ(Matches(*index, tFileRecord::LibraryEntry()), (std::vector<int>{1, 2})) << "each number once, and ending";
+    EXPECT_EQ(ReadBytes(path), bytes);
+
+    index->DeleteEntry(1);
+    EXPECT_EQ(index->FindEntry(1)->Name, "B") << "the repeat comes forward";
+    EXPECT_EQ(index->FindEntry(2)->Name, "C");
 }

@@ -1,9 +1,15 @@
 #include "store/errors.h"
+#include "store/indexfile.h"
 #include "store/movementfile.h"
+#include "store/textfile.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <clocale>
 #include <filesystem>
 #include <locale>
@@ -75,6 +81,7 @@ TEST(MovementFile, BuiltInMemoryAndSavedMatchesTheStoredExampleByteForByte)
     TMovementRecord header = DemoHeader();
     header.Rounds = 0;
     auto file = TMovementFile::CreateNew(folder.file("M00001.mvt"), header);
+    EXPECT_TRUE(file->Modified()) << "as SetHeader left it";
     file->PutTableHeader({1, "", "", "", ""});
     file->PutTableHeader({2, "", "", "", ""});
     file->PutRound({1, 0});
@@ -360,6 +367,78 @@ TEST(MovementFile, MalformedFilesFailNamingFileAndLineAndStayUntouched)
     }
 }
 
+TEST(MovementFile, BlanksAroundNumbersAreRead)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("M00001.mvt");
+    WriteBytes(path, "0000\tDemo\t 21\tExample\t2 \t 1 \t2\t3\t0\t4\t2\t\t\t3\t 9.9999 \t36\t0\t0\t\t\r\n"
+                     "0100\t1\t 2\t\r\n0101\t1\t1 \t 1\t1\t1\tF\t\r\n");
+    auto file = TMovementFile::Create(path);
+    EXPECT_EQ(file->GetHeader()->MovementType, 21);
+    EXPECT_EQ(file->GetHeader()->Tables, 2);
+    EXPECT_EQ(file->GetHeader()->Rounds, 1);
+    ASSERT_NE(file->FindTable(1, 1), nullptr);
+    EXPECT_EQ(file->FindTable(1, 1)->NS, 1);
+}
+
+// Whatever sits at a movement's name, reading it ends at once with a message.
+TEST(MovementFile, WhatIsNoMovementFileIsRefusedAtOnce)
+{
+    ScratchFolder folder;
+    const std::string fifo = folder.file("M00002.mvt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder.file("M00003.mvt");
+    std::filesystem::resize_file((WriteBytes(large, "0000"), large), 17 * 1024 * 1024);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "it is not a regular file"},
+        {fifo, "it is not a regular file"},
+        {folder.path(), "it is not a regular file"},
+        {large, "it is larger than 16 MB"},
+    };
+    for (const auto &[path, expected] : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string message;
+        try {
+            TMovementFile::Create(path);
+        } catch (const EInOutError &error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(expected), std::string::npos) << path << ": " << message;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << path;
+    }
+}
+
+// Whatever a user types into the texts, the movement and its index entry load again.
+TEST(MovementFile, LineBreaksAndTabsInTextsAreWrittenAsBlanks)
+{
+    ScratchFolder folder;
+    TMovementRecord header = DemoHeader();
+    header.Name = "Two\tline\r\nname";
+    header.Reference = "Ref\terence";
+    header.Page = "12\n";
+    header.Description = "One\rtwo\tthree";
+    auto file = TMovementFile::CreateNew(folder.file("M00001.mvt"), header);
+    file->PutRound({1, 2});
+    file->Save();
+    const TMovementRecord read = *TMovementFile::Create(folder.file("M00001.mvt"))->GetHeader();
+    EXPECT_EQ(read.Name, "Two line  name");
+    EXPECT_EQ(read.Reference, "Ref erence");
+    EXPECT_EQ(read.Page, "12 ");
+    EXPECT_EQ(read.Description, "One two three");
+    EXPECT_EQ(*file->GetHeader(), read) << "the record in memory is what the file reads back as";
+
+    auto index = TIndexFile::CreateNew(folder.file("Index.idx"));
+    tFileRecord entry = file->MakeIndexEntry(1);
+    entry.Name = "Typed\r\nname";
+    index->PutEntry(entry);
+    index->Save();
+    auto reread = TIndexFile::Create(folder.file("Index.idx"));
+    ASSERT_EQ(reread->Count(), 2);
+    EXPECT_EQ(reread->FindEntry(1)->Name, "Typed  name");
+    EXPECT_EQ(reread->FindEntry(1)->Reference, "Ref erence");
+}
+
 TEST(MovementFile, MissingFileFailsWithItsName)
 {
     EXPECT_THROW(
@@ -388,6 +467,87 @@ TEST(MovementFile, FailedSaveKeepsTheOldFileAndLeavesNoTemporary)
     for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder.path()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// A save killed before its rename leaves its temporary; the next save of that file clears the
+// ones whose process has ended, and leaves another file's and a running save's alone.
+TEST(MovementFile, StaleTemporariesOfTheFileAreRemovedByTheNextSave)
+{
+    ScratchFolder folder;
+    constexpr long kEnded = 4194305; // above any process number Linux gives
+    const std::string own = "M00001.mvt." + std::to_string(getpid()) + ".0123abcd.tmp";
+    const std::string stale = "M00001.mvt." + std::to_string(kEnded) + ".89abcdef.tmp";
+    const std::string other = "M00002.mvt." + std::to_string(kEnded) + ".89abcdef.tmp";
+    const std::string notOne = "M00001.mvt.notes.tmp";
+    for (const std::string &name : {own, stale, other, notOne})
+        WriteBytes(folder.file(name), "partial");
+    auto file = Grid(1, 1);
+    file->SetFileName(folder.file("M00001.mvt"));
+    file->Save();
+    EXPECT_FALSE(std::filesystem::exists(folder.file(stale)));
+    for (const std::string &name : {own, other, notOne})
+        EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+    EXPECT_TRUE(IsSaveTemporary(stale));
+    EXPECT_TRUE(IsSaveTemporary(own));
+    for (const char *name : {"M00001.mvt", "M00001.mvt.notes.tmp", ".1.0123abcd.tmp", "a.x1.0123abcd.tmp",
+                             "a.1.0123abcg.tmp", "a.1.0123abcd.tm"})
+        EXPECT_FALSE(IsSaveTemporary(name)) << name;
+}
+
+// A movement or index kept as a link is saved into the file the link points to; a read-only
+// file or a link to nothing is refused and left as it was; permissions are kept.
+TEST(MovementFile, SavesKeepLinksAndPermissionsAndRefuseReadOnlyFiles)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    WriteBytes(folder.file("real/M00001.mvt"), "old");
+    fs::create_symlink(folder.file("real/M00001.mvt"), folder.file("M00001.mvt"));
+    auto file = Grid(1, 1);
+    file->SetFileName(folder.file("M00001.mvt"));
+    file->Save();
+    EXPECT_TRUE(fs::is_symlink(folder.file("M00001.mvt")));
+    EXPECT_EQ(ReadBytes(folder.file("real/M00001.mvt")), ReadBytes(folder.file("M00001.mvt")));
+    EXPECT_NE(ReadBytes(folder.file("real/M00001.mvt")), "old");
+
+    WriteBytes(folder.file("M00002.mvt"), "shared");
+    fs::permissions(folder.file("M00002.mvt"), fs::perms(0640));
+    file->SetFileName(folder.file("M00002.mvt"));
+    file->Save();
+    EXPECT_EQ(fs::status(folder.file("M00002.mvt")).permissions() & fs::perms::all, fs::perms(0640));
+
+    struct Case {
+        const char *what;
+        std::string path;
+        const char *message;
+    };
+    WriteBytes(folder.file("M00003.mvt"), "read-only");
+    fs::permissions(folder.file("M00003.mvt"), fs::perms(0444));
+    fs::create_symlink(folder.file("real/gone.mvt"), folder.file("M00004.mvt"));
+    const Case refused[] = {
+        {"read-only", folder.file("M00003.mvt"), "it is read-only"},
+        {"dangling link", folder.file("M00004.mvt"), "it is a link to a file that does not exist"},
+    };
+    for (const Case &c : refused) {
+        file->SetFileName(c.path);
+        std::string message;
+        try {
+            file->Save();
+        } catch (const EInOutError &error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.path), std::string::npos) << c.what << ": " << message;
+    }
+    EXPECT_EQ(ReadBytes(folder.file("M00003.mvt")), "read-only");
+    EXPECT_TRUE(fs::is_symlink(folder.file("M00004.mvt")));
+    EXPECT_FALSE(fs::exists(folder.file("real/gone.mvt")));
+
+    auto index = TIndexFile::CreateNew(folder.file("Index.idx"));
+    WriteBytes(folder.file("real/Index.idx"), "");
+    fs::create_symlink(folder.file("real/Index.idx"), folder.file("Index.idx"));
+    index->Save();
+    EXPECT_TRUE(fs::is_symlink(folder.file("Index.idx")));
+    EXPECT_EQ(TIndexFile::Create(folder.file("real/Index.idx"))->Count(), 1);
 }
 
 TEST(MovementFile, SaveWithoutFileNameOnlyClearsModified)

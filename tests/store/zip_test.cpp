@@ -95,6 +95,46 @@ TEST(Zip, AFolderLinkInsideTheTargetCannotLeadOutside)
     EXPECT_FALSE(fs::exists(folder.file("elsewhere/Index.idx")));
 }
 
+// A link where an entry would land, to a file or a folder and whatever the case of its name,
+// refuses the archive before anything is written.
+TEST(Zip, ALinkOnAnEntrysWayRefusesTheArchive)
+{
+    struct Case {
+        const char *what;
+        const char *entry;
+        const char *link; // under the target folder
+        bool folderLink;
+        TZipPaths paths;
+    };
+    const Case cases[] = {
+        {"file link", "Standard/Index.idx", "Standard/Index.idx", false, TZipPaths::Keep},
+        {"file link in another case", "Standard/INDEX.IDX", "standard/index.idx", false, TZipPaths::Keep},
+        {"file link, paths dropped", "data/movement.nms", "Movement.NMS", false, TZipPaths::Drop},
+        {"folder link inside", "Standard/Index.idx", "Standard", true, TZipPaths::Keep},
+    };
+    for (const Case &c : cases) {
+        ScratchFolder folder;
+        WriteBytes(folder.file("elsewhere/Index.idx"), "mine");
+        WriteBytes(folder.file("target/keep.txt"), "kept");
+        fs::create_directories(fs::path(folder.file(std::string("target/") + c.link)).parent_path());
+        if (c.folderLink)
+            fs::create_directory_symlink(folder.file("target/inner"), folder.file(std::string("target/") + c.link));
+        else
+            fs::create_symlink(folder.file("elsewhere/Index.idx"), folder.file(std::string("target/") + c.link));
+        fs::create_directories(folder.file("target/inner"));
+        const std::string archive = MakeArchive(folder, {{"first.txt", "first"}, {c.entry, "shipped"}});
+        EXPECT_THROW(ExtractZip(archive, folder.file("target"), c.paths), EInOutError) << c.what;
+        EXPECT_EQ(ReadBytes(folder.file("elsewhere/Index.idx")), "mine") << c.what;
+        EXPECT_FALSE(fs::exists(folder.file("target/first.txt"))) << c.what << ": nothing is written";
+        EXPECT_FALSE(fs::exists(folder.file("target/inner/Index.idx"))) << c.what;
+
+        const TZipArchive opened(archive);
+        const TZipEntry entry = opened.Entries().back();
+        EXPECT_THROW(opened.ExtractEntry(entry, folder.file(std::string("target/") + c.link)), EInOutError) << c.what;
+        EXPECT_EQ(ReadBytes(folder.file("elsewhere/Index.idx")), "mine") << c.what;
+    }
+}
+
 TEST(Zip, ExtractingReplacesFilesOfTheSameNameWhateverTheirCase)
 {
     ScratchFolder folder;

@@ -303,6 +303,14 @@ static void CheckPickMovement(void)
     int16_t brdPerSet = 0;
     CHECK(tools.PickMovement(3, 0, 0, 0, 0, NULL, &brdPerSet, library) == kFailure);
 
+    /* Null outputs are refused before a Qt application starts: one that cannot start ends its caller. */
+    setenv("QT_QPA_PLATFORM", "nonesuch", 1);
+    int16_t untouched = -3;
+    CHECK(tools.PickMovement(3, 0, 0, 0, 0, NULL, &brdPerSet, library) == kFailure);
+    CHECK(tools.PickMovement(3, 0, 0, 0, 0, &untouched, NULL, library) == kFailure);
+    CHECK(tools.PickMovement(3, 0, 0, 0, 0, &untouched, &brdPerSet, NULL) == kFailure);
+    CHECK(untouched == -3);
+
     /* With no display to show the finder on, the call fails instead of ending the program. */
     setenv("TAVRIN_TOOLS_FINDER_SCRIPT", "row=1;click=Button3", 1);
     unsetenv("QT_QPA_PLATFORM");

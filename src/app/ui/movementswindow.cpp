@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,6 +140,10 @@ void TfrmMovements::BuildControls()
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
     setCentralWidget(central);
+
+    lblMovementPlace = new QLabel(this);
+    lblMovementPlace->setObjectName(QStringLiteral("lblMovementPlace"));
+    statusBar()->addWidget(lblMovementPlace, 1);
 
     moName->installEventFilter(this);
     moDesc->installEventFilter(this);
@@ -546,6 +551,7 @@ void TfrmMovements::Refresh()
     setWindowTitle(QLatin1String(m_workbench->Library().empty() ? kDesignCaption : kMainWindowCaption));
     moName->setPlainText(TextLines(m_workbench->DisplayName()));
     moDesc->setPlainText(TextLines(m_workbench->DescriptionLines()));
+    lblMovementPlace->setText(FromWindows1252(m_workbench->MovementPlace()));
     {
         const QSignalBlocker pairs(rbPairs);
         const QSignalBlocker individuals(rbIndividuals);

@@ -16,6 +16,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -160,6 +161,7 @@ private:
     QPlainTextEdit *moDesc = nullptr;
     QComboBox *cbLibrary = nullptr;
     QPlainTextEdit *libdesc = nullptr;
+    QLabel *lblMovementPlace = nullptr;
     QPushButton *btnOpen = nullptr;
     QRadioButton *rbPairs = nullptr;
     QRadioButton *rbIndividuals = nullptr;

@@ -500,7 +500,6 @@ void TfrmOpenMvt::ShowClass()
 
 void TfrmOpenMvt::ShowRemembered()
 {
-    const TFinderParameters &parameters = FinderParameters();
     if (m_remReference->isChecked()) {
         const int reference = m_settings.ReadInteger(kProfileSection, keys::kFinderReference, 0);
         if (reference >= 0 && reference < m_reference->count())
@@ -508,9 +507,7 @@ void TfrmOpenMvt::ShowRemembered()
     }
     if (m_remBalance->isChecked())
         SetBalanceIndex(Clamped(m_settings.ReadInteger(kProfileSection, keys::kFinderBalance, mbAny), 0, mbAny));
-    // The caller's own counts win over the remembered ones.
-    if (m_remSelect->isChecked() && parameters.Players == 0 && parameters.Rounds == 0
-        && m_settings.ValueExists(kProfileSection, keys::kFinderSelection)) {
+    if (m_remSelect->isChecked() && m_settings.ValueExists(kProfileSection, keys::kFinderSelection)) {
         (m_settings.ReadInteger(kProfileSection, keys::kFinderSelection, 0) == 1 ? m_rbPlayers : m_rbTables)->setChecked(true);
         m_tables->setValue(m_settings.ReadInteger(kProfileSection, "nfTables", 0));
         m_rounds->setValue(m_settings.ReadInteger(kProfileSection, "nfRounds", 0));
@@ -688,7 +685,7 @@ void TfrmOpenMvt::FillGrid()
         for (int c = 0; c < static_cast<int>(m_columnTags.size()); ++c) {
             QTableWidgetItem *item = nullptr;
             switch (m_columnTags[c]) {
-            case -1: item = Cell(QString::number(row.fileNo), true); break;
+            case -1: item = Cell(QString::number(r + 1), true); break;
             case 0: item = Cell(QString::fromStdString(row.library), false); break;
             case tagWinners: item = Cell(QString::number(row.winners), true); break;
             case tagTables: item = Cell(QString::number(byTables ? row.tables : row.players), true); break;

@@ -28,8 +28,8 @@ int PickMovement(std::uint8_t movementClass, std::uint8_t movementType, std::int
         TFinderParameters &parameters = FinderParameters();
         parameters.Library = *library;
         parameters.Class = movementClass;
-        // A type number is a type number in either class: individuals types keep theirs.
-        parameters.MovementType = movementType;
+        // Scoring programs number individuals types from 30.
+        parameters.MovementType = movementClass == mcIndividuals && movementType >= 30 ? movementType - 29 : movementType;
         parameters.Players = players;
         parameters.Rounds = rounds;
         parameters.Winners = winners;

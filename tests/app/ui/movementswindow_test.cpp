@@ -3,6 +3,7 @@
 #include "store/indexfile.h"
 #include "store/movementfile.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 
@@ -55,6 +56,7 @@ TEST(MainWindow, AFreshDataFolderIsSetUpAndStandardOpensWithItsRememberedMovemen
     EXPECT_EQ(desk.NameShown(), QLatin1String("5 table Mitchell\nMitchell\n5 tables\n5 rounds"));
     EXPECT_TRUE(desk.Find<QPlainTextEdit>("moDesc")->toPlainText().startsWith(QLatin1String("A Mitchell movement")));
     EXPECT_EQ(desk.RecentCaptions(), QStringList{QStringLiteral("&1 5 table Mitchell")});
+    EXPECT_EQ(desk.Find<QLabel>("lblMovementPlace")->text(), QLatin1String("Library Standard, movement 2"));
     EXPECT_TRUE(desk.prompt.messages.empty()) << desk.prompt.MessageTexts().join(QLatin1Char('|')).toStdString();
 }
 

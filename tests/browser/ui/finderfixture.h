@@ -144,6 +144,15 @@ protected:
         return cells;
     }
 
+    // The movement numbers of the grid's rows, in their order.
+    static QStringList FileNumbers(const TfrmOpenMvt &finder)
+    {
+        QStringList numbers;
+        for (const TFinderRow &row : finder.Rows())
+            numbers << QString::number(row.fileNo);
+        return numbers;
+    }
+
     ScratchFolder m_data;
     ScratchFolder m_configFolder;
     ScopedEnvironment m_config;

@@ -50,7 +50,8 @@ TEST_F(Finder, WithNothingStoredShowsTheBasicColumnsSortedByMovementType)
     EXPECT_EQ(finder.windowTitle(), QStringLiteral("Select movement from library: Standard"));
     EXPECT_EQ(Headings(*grid), (QStringList{"Number", "Winners", "Tables", "Rounds", "Name"}));
     // Howell before Mitchell; the two Mitchells by tables.
-    EXPECT_EQ(Column(*grid, "Number"), (QStringList{"2", "1", "4"}));
+    EXPECT_EQ(FileNumbers(finder), (QStringList{"2", "1", "4"}));
+    EXPECT_EQ(Column(*grid, "Number"), (QStringList{"1", "2", "3"})) << "the row number, not the file's";
     EXPECT_EQ(Column(*grid, "Name"), (QStringList{"Four table Howell", "Three table Mitchell", "Five table Mitchell"}));
     EXPECT_EQ(Control<QLabel>(finder, "pnlStatus")->text(), QStringLiteral("Double-Click your choice"));
     EXPECT_TRUE(Item(finder, "sortMovement")->isChecked());
@@ -68,7 +69,7 @@ TEST_F(Finder, AllLibrariesShowEqualNumbersAsTwoRowsAndReturnTheChosenRowsLibrar
         EXPECT_EQ(Headings(*grid).mid(0, 2), (QStringList{"Number", "Library"}));
         Item(finder, "sortTables")->trigger();
         EXPECT_EQ(Column(*grid, "Library"), (QStringList{"Beta", "Standard", "Standard", "Standard", "Beta"}));
-        EXPECT_EQ(Column(*grid, "Number"), (QStringList{"12", "1", "2", "4", "1"}));
+        EXPECT_EQ(FileNumbers(finder), (QStringList{"12", "1", "2", "4", "1"}));
         grid->setCurrentCell(4, 0);
         Control<QPushButton>(finder, "Button3")->click();
     });
@@ -102,13 +103,12 @@ TEST_F(Finder, CancelLeavesEveryOutputAlone)
     }
 }
 
-TEST_F(Finder, IndividualsSearchWithOneWinnerAndAnyBalanceAndKeepTheCallersType)
+TEST_F(Finder, IndividualsSearchWithOneWinnerAndAnyBalance)
 {
     AddStandardLibraries();
     // A balance chosen for pairs must not hide individuals movements once the box is disabled.
     Settings().WriteInteger(kProfileSection, "BalIdx", 3);
     ScriptDialog<TfrmOpenMvt>([](TfrmOpenMvt &finder) {
-        EXPECT_EQ(Control<QComboBox>(finder, "cbMovementType")->currentText(), QStringLiteral("Mitchell type"));
         EXPECT_EQ(Control<QComboBox>(finder, "cbWinners")->currentText(), QStringLiteral("1"));
         EXPECT_FALSE(Control<QComboBox>(finder, "cbWinners")->isEnabled());
         EXPECT_FALSE(Control<QGroupBox>(finder, "rgBalance")->isEnabled());
@@ -119,7 +119,28 @@ TEST_F(Finder, IndividualsSearchWithOneWinnerAndAnyBalanceAndKeepTheCallersType)
         EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Players"), QStringList{"8"});
         RunDialogSteps(finder, "row=1;click=Button3");
     });
-    ExpectPicked(Pick(1, 31, "Standard", 0, 0, 0, 2), 3, "Standard");
+    ExpectPicked(Pick(1, 0, "Standard", 0, 0, 0, 2), 3, "Standard");
+}
+
+// Scoring programs pass individuals types counted from 30; below 30, and for other classes,
+// the number is a type number as it stands.
+TEST_F(Finder, IndividualsTypesFromThirtyAreCountedFromOne)
+{
+    AddStandardLibraries();
+    struct Case {
+        std::uint8_t movementClass;
+        std::uint8_t movementType;
+        int expected;
+    };
+    for (const Case &c : {Case{1, 31, 2}, Case{1, 30, 1}, Case{1, 29, 29}, Case{4, 31, 31}, Case{0, 31, 31}}) {
+        int seen = -1;
+        ScriptDialog<TfrmOpenMvt>([&seen](TfrmOpenMvt &finder) {
+            seen = FinderParameters().MovementType;
+            finder.reject();
+        });
+        Pick(c.movementClass, c.movementType, "Standard");
+        EXPECT_EQ(seen, c.expected) << int(c.movementClass) << " " << int(c.movementType);
+    }
 }
 
 TEST_F(Finder, ClassSwitchReloadsTypesAndCaptions)
@@ -133,7 +154,7 @@ TEST_F(Finder, ClassSwitchReloadsTypesAndCaptions)
     EXPECT_EQ(grid->rowCount(), 3);
 
     ASSERT_TRUE(RunDialogSteps(finder, "rgClass=1"));
-    EXPECT_EQ(Column(*grid, "Number"), QStringList{"3"});
+    EXPECT_EQ(FileNumbers(finder), QStringList{"3"});
     EXPECT_EQ(Headings(*grid), (QStringList{"Number", "Winners", "Players", "Rounds", "Name"}));
     EXPECT_EQ(Item(finder, "sortTables")->text(), QStringLiteral("Players"));
     EXPECT_EQ(Control<QComboBox>(finder, "cbMovementType")->itemText(1), QStringLiteral("Howell type"));
@@ -166,7 +187,7 @@ TEST_F(Finder, TheCountFieldSearchesTablesOrPlayersAsTicked)
     };
     for (const auto &step : cases) {
         ASSERT_TRUE(RunDialogSteps(finder, step.steps)) << step.steps;
-        EXPECT_EQ(Column(*grid, "Number"), step.numbers) << step.steps;
+        EXPECT_EQ(FileNumbers(finder), step.numbers) << step.steps;
     }
     ASSERT_TRUE(RunDialogSteps(finder, "cbMovementType=Bowman"));
     EXPECT_EQ(grid->rowCount(), 0);
@@ -266,7 +287,7 @@ TEST_F(Finder, SelectLibraryUsesThePicker)
     finder.show();
     Item(finder, "optionSelectLibrary")->trigger();
     EXPECT_EQ(finder.SelectedLibrary(), "Beta");
-    EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Number"), (QStringList{"12", "1"}));
+    EXPECT_EQ(FileNumbers(finder), (QStringList{"12", "1"}));
 }
 
 TEST_F(Finder, HelpSaysWhereItLookedWhenNoPagesAreInstalled)
@@ -339,18 +360,30 @@ TEST_F(Finder, RemembersChoicesColumnsOrderAndPlacementBetweenUses)
     EXPECT_TRUE(Headings(*Control<QTableWidget>(finder, "sgMovements")).contains(QStringLiteral("Reference")));
 }
 
-TEST_F(Finder, TheCallersCountsWinOverRememberedOnes)
+TEST_F(Finder, RememberedSelectionAppliesWhateverTheCallerPassed)
 {
     AddStandardLibraries();
     TSettings settings = Settings();
     settings.WriteInteger("profile", "SelIdx", 1);
     settings.WriteInteger("profile", "nfTables", 8);
-    FinderParameters().Players = 3;
-    TfrmOpenMvt finder;
-    finder.show();
-    EXPECT_TRUE(Control<QRadioButton>(finder, "rbTables")->isChecked());
-    EXPECT_EQ(Control<QSpinBox>(finder, "nfTables")->value(), 3);
-    EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Number"), QStringList{"1"});
+    settings.WriteInteger("profile", "nfRounds", 7);
+    struct Case {
+        bool remembered;
+        bool players;
+        int tables;
+        int rounds;
+    };
+    for (const Case &c : {Case{true, true, 8, 7}, Case{false, false, 3, 2}}) {
+        settings.WriteBool("profile", "RemSelect", c.remembered);
+        FinderParameters().Players = 3;
+        FinderParameters().Rounds = 2;
+        TfrmOpenMvt finder;
+        finder.show();
+        EXPECT_EQ(Control<QRadioButton>(finder, "rbPlayers")->isChecked(), c.players) << c.remembered;
+        EXPECT_EQ(Control<QSpinBox>(finder, "nfTables")->value(), c.tables) << c.remembered;
+        EXPECT_EQ(Control<QSpinBox>(finder, "nfRounds")->value(), c.rounds) << c.remembered;
+        finder.reject();
+    }
 }
 
 TEST_F(Finder, ScriptStepsReachItsControlsAndStopAtTheFirstThatCannotBeDone)
