@@ -11,8 +11,11 @@ cmake --build build --parallel "$(nproc)" --target Vazorarer tavrin
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   cat >&2 <<'MESSAGE'
 There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the desktop program
-Vazorarer cannot open its window. Every engine is reachable without one through the command:
+Vazorarer cannot open its window. Every engine is reachable without one through the command.
+Set the data folder up with the shipped libraries first, as the program's first start would:
 
+    ./build/tavrin setup
+    ./build/tavrin list
     ./build/tavrin --help
 MESSAGE
   exit 1

@@ -45,6 +45,29 @@ void Unpack(const std::string &archive, const std::string &folder, TZipPaths pat
     }
 }
 
+// Unpacks a library archive beside the libraries and moves in only the libraries (and loose
+// files) that do not exist there yet: a director's changed index or movements are never replaced.
+void UnpackNewLibraries(const std::string &archive, const std::string &appPath, std::vector<std::string> &failures)
+{
+    const std::string libraries = LibrariesFolder(appPath);
+    const fs::path staging = fs::path(appPath) / ".unpacking";
+    std::error_code error;
+    fs::remove_all(staging, error);
+    try {
+        ExtractZip(archive, staging.string(), TZipPaths::Keep);
+        for (fs::directory_iterator it(staging, error), end; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            std::error_code statusError;
+            if (fs::exists(fs::symlink_status(ResolveCase(JoinPath(libraries, name)), statusError)))
+                continue;
+            fs::rename(it->path(), fs::path(libraries) / name);
+        }
+    } catch (const std::exception &) {
+        failures.push_back(archive);
+    }
+    fs::remove_all(staging, error);
+}
+
 } // namespace
 
 std::vector<std::string> SetUpLibraries(const std::string &installPath, const std::string &appPath)
@@ -57,7 +80,7 @@ std::vector<std::string> SetUpLibraries(const std::string &installPath, const st
 
     std::vector<std::string> failures;
     for (const std::string &archive : LibraryArchives(installPath))
-        Unpack(archive, LibrariesFolder(appPath), TZipPaths::Keep, failures);
+        UnpackNewLibraries(archive, appPath, failures);
     const std::string shippedData = ResolveCase(JoinPath(installPath, kDataFolderName));
     const std::pair<const char *, std::string> flat[] = {{"data.zip", DataFolder(appPath)},
                                                          {"rpts.zip", ResolveCase(reports)}};

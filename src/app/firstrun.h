@@ -10,8 +10,9 @@ namespace tavrin {
 
 // Creates AppPath with its "libraries", "reports", "text" and "data" folders, then unpacks every
 // archive of InstallPath's "libraries" folder (names not starting with ".") into "libraries"
-// with their stored folders, "data/data.zip" into "data" and "data/rpts.zip" into "reports"
-// without them. Files of the same name are replaced; other files stay. Returns the archives
+// with their stored folders, but only the libraries that do not exist there yet, so that no
+// library a user changed is replaced; "data/data.zip" goes into "data" and "data/rpts.zip" into
+// "reports" without stored folders, replacing files of the same name. Returns the archives
 // that could not be unpacked (the others are unpacked all the same). Throws EInOutError when a
 // folder cannot be created.
 std::vector<std::string> SetUpLibraries(const std::string &installPath, const std::string &appPath);

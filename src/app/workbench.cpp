@@ -13,6 +13,7 @@
 #include "store/referencedata.h"
 #include "store/settingkeys.h"
 
+#include <QStandardPaths>
 #include <QString>
 
 #include <filesystem>
@@ -115,7 +116,8 @@ void TWorkbench::ChooseNewFolder(bool explain)
 {
     if (explain)
         Report(kNewFolderMessage);
-    const std::string start = fs::path(m_installPath).root_path().string();
+    // The user's home, where a new data folder belongs; the installation's drive is not theirs.
+    const std::string start = QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString();
     const std::string folder = m_host.ChooseFolder(kNewFolderCaption, start);
     if (folder.empty()) {
         Report("Using folder " + m_appPath);

@@ -4,8 +4,14 @@
 #include "analysis/absent.h"
 #include "analysis/analysis.h"
 #include "analysis/figures.h"
+#include "analysis/movement.h"
 #include "store/commatext.h"
 #include "store/movementfile.h"
+#include "store/mvtfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,18 +28,79 @@ struct Row {
     std::string value;
 };
 
-std::vector<Row> FigureRows(const TAnalysisReport &report)
+// The Mitchell imbalance means something only for movements of the Mitchell family.
+bool IsMitchellFamily(const TMovementRecord &header)
+{
+    if (header.MovementClass == mcIndividuals)
+        return header.MovementType == mtiMitchelltype;
+    static constexpr MvmtType kMitchells[] = {
+        mt1HalfAMitchell, mtAppMitchell,         mtBlockMitchell,      mtCrissCrossMitchell, mtDispMitchell,
+        mtDoubleHesMitchell, mtDoubleWeaveMitchell, mtExtraBoardMitchell, mtHesitationMitchell, mtMitchell,
+        mtNSRover,        mtRelayMitchell,       mtRovertableMitchell, mtSkipMitchell,       mtStaggerMitchell,
+        mtTwinMitchells,  mtWebMitchell,         mtPivotMitchell,      mt2TAppMitchell};
+    return std::find(std::begin(kMitchells), std::end(kMitchells), header.MovementType) != std::end(kMitchells);
+}
+
+bool HasTwoFields(const TMovementRecord &header)
+{
+    return header.MovementClass == mcPairs && header.Winners == 2;
+}
+
+// The comparison figures of one field of pairs compared only within itself.
+struct FieldFigures {
+    double average = 0;
+    double deviation = 0;
+};
+
+FieldFigures FieldOf(const TMovement &model, int first, int count)
+{
+    double sum = 0;
+    double squares = 0;
+    long long pairs = 0;
+    for (int i = first; i < first + count; ++i) {
+        for (int j = i + 1; j < first + count; ++j) {
+            const double score = model.PairComparison(i, j);
+            sum += score;
+            squares += score * score;
+            ++pairs;
+        }
+    }
+    if (pairs == 0)
+        return {};
+    const double average = sum / pairs;
+    return {TruncateFigure(average), TruncateFigure(std::sqrt(std::max(squares / pairs - average * average, 0.0)))};
+}
+
+struct Fields {
+    FieldFigures ns;
+    FieldFigures ew;
+};
+
+Fields FieldsOf(TMovementFile &file, bool halfBoards)
+{
+    TMovement model = TMovement::Create(file, halfBoards);
+    model.CountPairComparisons();
+    return {FieldOf(model, 0, model.MaxNS()), FieldOf(model, model.MaxNS(), model.MaxEW())};
+}
+
+constexpr const char *kOneField = "Two winners: the figures above compare all pairs as one field; each field has "
+                                  "its own winner, so its pairs are compared only within it:";
+
+std::vector<Row> FigureRows(const TMovementRecord &header, const TAnalysisReport &report)
 {
     std::vector<Row> rows = {
         {"Av. Comparison", FormatFigure(report.AverageComparison)},
         {"Calibre", FormatFigure(report.Statistics.Caliber)},
         {"Normalized SD", FormatFigure(report.Statistics.Imbalance)},
-        {"Mitchell imbalance", FormatFigure(report.MitchellImbalance)},
+    };
+    if (IsMitchellFamily(header))
+        rows.push_back({"Mitchell imbalance", FormatFigure(report.MitchellImbalance)});
+    for (Row row : std::initializer_list<Row>{
         {"Tables", std::to_string(report.Tables)},
         {"Rounds", std::to_string(report.Rounds)},
         {"Max board set no.", std::to_string(report.BoardSets)},
-        {"Max board played", std::to_string(report.MaxPlays)},
-    };
+        {"Max board played", std::to_string(report.MaxPlays)}})
+        rows.push_back(std::move(row));
     if (report.Individual) {
         rows.push_back({"Max North", std::to_string(report.MaxNorth)});
         rows.push_back({"Max East", std::to_string(report.MaxEast)});
@@ -70,16 +137,24 @@ std::vector<std::string> MessageLines(const std::string &message)
 }
 
 void PrintReport(std::ostream &out, const std::string &path, const TMovementRecord &header,
-                 const TAnalysisReport &report)
+                 const TAnalysisReport &report, const std::optional<Fields> &fields)
 {
     std::vector<Row> rows = {{"Movement", path},
                              {"Name", Shown(FirstCommaTextLine(header.Name))},
                              {"Class", report.Individual ? "individuals" : "pairs"}};
-    for (Row &row : FigureRows(report))
+    for (Row &row : FigureRows(header, report))
         rows.push_back(std::move(row));
+    if (fields) {
+        rows.push_back({kOneField, ""});
+        rows.push_back({"  N-S field", "Av. Comparison " + FormatFigure(fields->ns.average) + "  SD "
+                                          + FormatFigure(fields->ns.deviation)});
+        rows.push_back({"  E-W field", "Av. Comparison " + FormatFigure(fields->ew.average) + "  SD "
+                                          + FormatFigure(fields->ew.deviation)});
+    }
     for (const Row &row : rows) {
         std::string label = row.label;
-        label.resize(20, ' ');
+        if (!row.value.empty())
+            label.resize(std::max<std::size_t>(label.size(), 20), ' ');
         out << label << row.value << "\n";
     }
     out << report.BalanceLabel << "\n";
@@ -96,7 +171,14 @@ void PrintReport(std::ostream &out, const std::string &path, const TMovementReco
         out << problem << "\n";
 }
 
-QJsonObject ReportJson(const std::string &path, const TAnalysisReport &report)
+QJsonObject FieldJson(const FieldFigures &field)
+{
+    return QJsonObject{{QStringLiteral("averageComparison"), field.average},
+                       {QStringLiteral("standardDeviation"), field.deviation}};
+}
+
+QJsonObject ReportJson(const std::string &path, const TMovementRecord &header, const TAnalysisReport &report,
+                       const std::optional<Fields> &fields)
 {
     QJsonObject json{
         {QStringLiteral("movement"), QString::fromStdString(path)},
@@ -104,7 +186,6 @@ QJsonObject ReportJson(const std::string &path, const TAnalysisReport &report)
         {QStringLiteral("averageComparison"), TruncateFigure(report.AverageComparison)},
         {QStringLiteral("calibre"), TruncateFigure(report.Statistics.Caliber)},
         {QStringLiteral("normalizedSD"), TruncateFigure(report.Statistics.Imbalance)},
-        {QStringLiteral("mitchellImbalance"), report.MitchellImbalance},
         {QStringLiteral("tables"), report.Tables},
         {QStringLiteral("rounds"), report.Rounds},
         {QStringLiteral("maxBoardSet"), report.BoardSets},
@@ -114,6 +195,13 @@ QJsonObject ReportJson(const std::string &path, const TAnalysisReport &report)
         {QStringLiteral("balanceLabel"), QString::fromStdString(report.BalanceLabel)},
         {QStringLiteral("message"), QString::fromStdString(ShownMessage(report))},
     };
+    if (IsMitchellFamily(header))
+        json.insert(QStringLiteral("mitchellImbalance"), report.MitchellImbalance);
+    if (fields) {
+        json.insert(QStringLiteral("fields"), QJsonObject{{QStringLiteral("note"), QLatin1String(kOneField)},
+                                                          {QStringLiteral("ns"), FieldJson(fields->ns)},
+                                                          {QStringLiteral("ew"), FieldJson(fields->ew)}});
+    }
     if (report.Individual) {
         json.insert(QStringLiteral("maxNorth"), report.MaxNorth);
         json.insert(QStringLiteral("maxEast"), report.MaxEast);
@@ -200,13 +288,15 @@ int RunAnalyse(const QStringList &arguments, Streams streams)
         std::optional<TAbsentQuality> absent;
         if (command.isSet(QStringLiteral("absent")))
             absent = AbsentPairQuality(*file, options.SwitchHalfBoards);
+        const std::optional<Fields> fields =
+            HasTwoFields(header) ? std::optional<Fields>(FieldsOf(*file, options.SwitchHalfBoards)) : std::nullopt;
         if (command.json()) {
-            QJsonObject json = ReportJson(path, report);
+            QJsonObject json = ReportJson(path, header, report, fields);
             if (absent)
                 json.insert(QStringLiteral("absent"), AbsentJson(*absent));
             PrintJson(streams.out, QJsonDocument(json));
         } else {
-            PrintReport(streams.out, path, header, report);
+            PrintReport(streams.out, path, header, report, fields);
             if (absent)
                 PrintAbsent(streams.out, *absent);
         }

@@ -3,9 +3,12 @@
 #include "store/datafolder.h"
 #include "store/encoding.h"
 #include "store/paths.h"
+#include "store/settingkeys.h"
 #include "store/settings.h"
+#include "store/errors.h"
 
 #include <exception>
+#include <filesystem>
 
 namespace tavrin::cli {
 
@@ -45,12 +48,26 @@ std::optional<int> CommandLine::parse(const QStringList &arguments, Streams stre
     return std::nullopt;
 }
 
-std::string CommandLine::appPath() const
+std::string CommandLine::chosenAppPath() const
 {
     std::optional<std::string> given;
     if (m_parser.isSet(QStringLiteral("data")))
         given = m_parser.value(QStringLiteral("data")).toStdString();
     return ResolveAppPath(given, TSettings(), DefaultAppPath());
+}
+
+std::string CommandLine::appPath() const
+{
+    const std::string folder = chosenAppPath();
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error))
+        return folder;
+    const bool stored = TSettings().ValueExists(kProfileSection, keys::kAppPath);
+    const std::string where = m_parser.isSet(QStringLiteral("data")) ? "the folder given with --data"
+                              : stored                              ? "the data folder of the AppPath setting"
+                                                                    : "the default data folder";
+    throw EInOutError("There is no data folder at " + (folder.empty() ? std::string("(none)") : folder) + " ("
+                      + where + "); tavrin setup creates it");
 }
 
 int CommandLine::usageError(Streams streams, const std::string &reason) const

@@ -43,8 +43,11 @@ public:
     bool json() const { return m_parser.isSet(QStringLiteral("json")); }
     QString value(const QString &option) const { return m_parser.value(option); }
     QStringList positional() const { return m_parser.positionalArguments(); }
-    // The data folder: --data when given, else the stored "AppPath", else the default.
+    // The data folder: --data, else the stored "AppPath", else the default one. Throws
+    // EInOutError saying where it looked, and that `tavrin setup` creates it, when it is not there.
     std::string appPath() const;
+    // The same folder, whether it exists or not.
+    std::string chosenAppPath() const;
     int usageError(Streams streams, const std::string &reason) const;
 
 private:

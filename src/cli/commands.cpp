@@ -6,7 +6,8 @@ namespace tavrin::cli {
 const std::vector<CommandInfo> &Commands()
 {
     static const std::vector<CommandInfo> commands = {
-        {"show", "Show a movement file: its header and every round.", RunShow},
+        {"setup", "Set the data folder up with the shipped libraries, as the first start does.", RunSetup},
+        {"show", "Show a movement: its header and every round.", RunShow},
         {"index", "Show the entries of a library index.", RunIndex},
         {"libs", "List the libraries with their descriptions.", RunLibs},
         {"list", "List the movements of a library that match search criteria.", RunList},

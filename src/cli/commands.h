@@ -4,6 +4,7 @@
 
 namespace tavrin::cli {
 
+int RunSetup(const QStringList &arguments, Streams streams);
 int RunShow(const QStringList &arguments, Streams streams);
 int RunIndex(const QStringList &arguments, Streams streams);
 int RunLibs(const QStringList &arguments, Streams streams);

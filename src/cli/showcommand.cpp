@@ -1,4 +1,8 @@
 #include "cli/commands.h"
+#include "cli/movementargument.h"
+
+#include "browser/findersearch.h"
+#include "store/referencedata.h"
 
 #include "store/errors.h"
 #include "store/mvtfile.h"
@@ -20,9 +24,22 @@ std::string SeatingText(const tTableRecord &table, bool individuals)
            + std::to_string(table.EW / 100) + " W" + std::to_string(table.EW % 100);
 }
 
-QJsonObject HeaderJson(const TMovementRecord &header)
+// The type's name and the balance state in words, beside their numbers.
+struct Words {
+    std::string typeName;
+    std::string balance;
+};
+
+std::string WithWords(const std::string &number, const std::string &words)
+{
+    return words.empty() ? number : number + " (" + words + ")";
+}
+
+QJsonObject HeaderJson(const TMovementRecord &header, const Words &words)
 {
     return QJsonObject{
+        {QStringLiteral("MovementTypeName"), ShownQ(words.typeName)},
+        {QStringLiteral("BalanceName"), QString::fromStdString(words.balance)},
         {QStringLiteral("Name"), ShownQ(header.Name)},
         {QStringLiteral("MovementType"), header.MovementType},
         {QStringLiteral("Description"), ShownQ(header.Description)},
@@ -44,11 +61,11 @@ QJsonObject HeaderJson(const TMovementRecord &header)
     };
 }
 
-void PrintHeader(std::ostream &out, const TMovementRecord &header)
+void PrintHeader(std::ostream &out, const TMovementRecord &header, const Words &words)
 {
     const std::pair<const char *, std::string> rows[] = {
         {"Name", Shown(header.Name)},
-        {"Type", std::to_string(header.MovementType)},
+        {"Type", WithWords(std::to_string(header.MovementType), Shown(words.typeName))},
         {"Description", Shown(header.Description)},
         {"Tables", std::to_string(header.Tables)},
         {"Rounds", std::to_string(header.Rounds)},
@@ -59,7 +76,7 @@ void PrintHeader(std::ostream &out, const TMovementRecord &header)
         {"Board sets", std::to_string(header.BrdSets)},
         {"Reference", Shown(header.Reference)},
         {"Page", Shown(header.Page)},
-        {"Balance", std::to_string(header.Balance)},
+        {"Balance", WithWords(std::to_string(header.Balance), words.balance)},
         {"MII", FormatReal(header.MII)},
         {"Max board", std::to_string(header.MaxBoard)},
         {"Balance type", std::to_string(header.BalanceType)},
@@ -86,22 +103,24 @@ int RequireKeyCount(int count, const char *field)
 
 int RunShow(const QStringList &arguments, Streams streams)
 {
-    CommandLine command("show", "Show a movement file: the header fields, then one line per round with "
-                                "each table's seating, board set and switch mark (S).",
-                        "FILE.mvt [--json]");
+    CommandLine command("show", "Show a movement: the header fields (the type's name and the balance state in words "
+                                "beside their numbers), then one line per round with each table's seating, board "
+                                "set and switch mark (S).",
+                        "FILE.mvt | LIBRARY NUMBER [--json]");
     command.addJsonOption();
-    command.parser().addPositionalArgument(QStringLiteral("FILE.mvt"), QStringLiteral("The movement file."));
-    if (auto exitCode = command.parse(arguments, streams, 1, 1))
+    if (auto exitCode = ParseMovementCommand(command, arguments, streams))
         return *exitCode;
 
     return Guarded(streams, [&] {
-        auto file = TMovementFile::Create(command.positional().at(0).toStdString());
+        auto file = OpenMovementArgument(command);
         const TMovementRecord header = *file->GetHeader();
         const bool individuals = header.MovementClass == mcIndividuals;
+        const Words words{MovementTypeTitle(command.chosenAppPath(), header.MovementClass, header.MovementType),
+                          individuals ? std::string() : FinderBalanceText(header.Balance)};
         const int rounds = RequireKeyCount(header.Rounds, "Rounds");
         QJsonArray roundsJson;
         if (!command.json())
-            PrintHeader(streams.out, header);
+            PrintHeader(streams.out, header, words);
         for (int round = 1; round <= rounds; ++round) {
             const tRoundRecord *roundRecord = file->FindRound(round);
             const int tables = roundRecord ? RequireKeyCount(roundRecord->Tables, "Tables of a round") : 0;
@@ -124,7 +143,7 @@ int RunShow(const QStringList &arguments, Streams streams)
                 streams.out << line << "\n";
         }
         if (command.json()) {
-            PrintJson(streams.out, QJsonDocument(QJsonObject{{QStringLiteral("header"), HeaderJson(header)},
+            PrintJson(streams.out, QJsonDocument(QJsonObject{{QStringLiteral("header"), HeaderJson(header, words)},
                                                              {QStringLiteral("rounds"), roundsJson}}));
         }
         return kExitOk;

@@ -50,6 +50,24 @@ TEST(AnalyseCommand, ShowsTheFiguresOfTheEditor)
                              "MII computed        3.4896\n", "Balance quality very poor\n", "No errors or warnings\n"})
         EXPECT_TRUE(Holds(result.out, line)) << line << "\n" << result.out;
     EXPECT_EQ(ReadBytes(AnalysisFixture("mitchell7.mvt")), before) << "the file is not changed";
+    // Two winners: the figures of each field, whose pairs meet only within it, come as well.
+    for (const char *line : {"Two winners: the figures above compare all pairs as one field",
+                             "\n  N-S field         Av. Comparison 7.0000  SD 0.0000\n",
+                             "\n  E-W field         Av. Comparison 7.0000  SD 0.0000\n"})
+        EXPECT_TRUE(Holds(result.out, line)) << line << "\n" << result.out;
+}
+
+TEST(AnalyseCommand, MitchellImbalanceOnlyForMitchellsAndFieldsOnlyForTwoWinners)
+{
+    const Result howell = tavrin::test::RunTavrin({QStringLiteral("analyse"), Fixture("howell4.mvt")});
+    EXPECT_EQ(howell.exitCode, 0) << howell.err;
+    EXPECT_FALSE(Holds(howell.out, "Mitchell imbalance")) << howell.out;
+    EXPECT_FALSE(Holds(howell.out, "Two winners")) << howell.out;
+    const Result json = tavrin::test::RunTavrin({QStringLiteral("analyse"), Fixture("howell4.mvt"), QStringLiteral("--json")});
+    EXPECT_FALSE(JsonOf(json).contains(QStringLiteral("mitchellImbalance")));
+    EXPECT_FALSE(JsonOf(json).contains(QStringLiteral("fields")));
+    const Result mitchell = tavrin::test::RunTavrin({QStringLiteral("analyse"), Fixture("mitchell7.mvt"), QStringLiteral("--json")});
+    EXPECT_DOUBLE_EQ(JsonOf(mitchell)[QStringLiteral("fields")][QStringLiteral("ns")][QStringLiteral("averageComparison")].toDouble(), 7.0);
 }
 
 TEST(AnalyseCommand, ProblemsExitWithThree)

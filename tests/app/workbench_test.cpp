@@ -5,6 +5,8 @@
 #include "store/movementfile.h"
 #include "workbenchfixture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +109,7 @@ TEST(Workbench, AnExistingFolderCanBeKeptOrReplacedByAChosenOne)
 
         EXPECT_TRUE(StartsWith(desk.host.questions, 0, "An existing movement libraries folder has been found: \r\n"));
         EXPECT_EQ(desk.host.folderCaptions, std::vector<std::string>{"Path to a new folder"});
+        EXPECT_EQ(desk.host.folderStarts, std::vector<std::string>{QDir::homePath().toStdString()}) << "the user's home";
         const std::string used = cancelDialog ? desk.appPath() : chosen;
         std::vector<std::string> messages = {"Please enter the path to a new folder"};
         if (cancelDialog)
@@ -143,6 +146,27 @@ TEST(Workbench, AMissingInstallationStopsTheStart)
     EXPECT_TRUE(noDataFolder.Make().ReadPaths());
     EXPECT_EQ(noDataFolder.host.messages, std::vector<std::string>{"Could not find application data folder location."});
     EXPECT_EQ(noDataFolder.workbench->AppPath(), "/Qor_Movements");
+}
+
+// "Yes" to an existing data folder: a library the user has (here with a changed index and a
+// movement of their own) is left as it is; only libraries that do not exist yet are unpacked.
+TEST(Workbench, FirstRunNeverOverwritesALibraryThatExists)
+{
+    Desk desk;
+    const std::string index = JoinPath(desk.appPath(), "libraries/standard/index.idx");
+    WriteBytes(index, "00000\t0\t0\t0\t0\t0\t4\t0\t\t\t\t0\t\r\n");
+    WriteBytes(JoinPath(desk.appPath(), "libraries/standard/M00009.mvt"), "mine");
+    const std::string before = ReadBytes(index);
+    TWorkbench &bench = desk.Make();
+    ASSERT_TRUE(bench.ReadPaths());
+    desk.host.replies = {TReply::Yes};
+    ASSERT_TRUE(bench.RunFirstRun());
+    EXPECT_EQ(ReadBytes(index), before);
+    EXPECT_EQ(ReadBytes(JoinPath(desk.appPath(), "libraries/standard/M00009.mvt")), "mine");
+    EXPECT_FALSE(fs::exists(JoinPath(desk.appPath(), "libraries/standard/M00001.mvt")));
+    EXPECT_FALSE(fs::exists(JoinPath(desk.appPath(), "libraries/Standard"))) << "no second Standard";
+    EXPECT_FALSE(fs::exists(JoinPath(desk.appPath(), ".unpacking")));
+    EXPECT_TRUE(fs::is_regular_file(JoinPath(desk.appPath(), "data/movement.nms")));
 }
 
 TEST(Workbench, AnArchiveThatFailsIsReportedAndTheOthersAreUnpacked)

@@ -23,6 +23,7 @@ public:
     std::deque<std::string> folders;
     std::vector<std::string> questions;
     std::vector<std::string> folderCaptions;
+    std::vector<std::string> folderStarts;
     std::vector<std::string> messages;
     int saveInOtherCalls = 0;
     bool saveInOtherResult = false;
@@ -37,9 +38,10 @@ public:
         replies.pop_front();
         return reply;
     }
-    std::string ChooseFolder(const std::string &caption, const std::string &) override
+    std::string ChooseFolder(const std::string &caption, const std::string &start) override
     {
         folderCaptions.push_back(caption);
+        folderStarts.push_back(start);
         if (folders.empty())
             return {};
         std::string folder = folders.front();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 
 using namespace tavrin;
 
@@ -72,7 +74,8 @@ TEST(Command, ExitCodesSeparateFailuresFromMisuse)
         {{QStringLiteral("show"), QString::fromStdString(endless)}, 1, "Rounds 2147483647 is outside 0 to 99"},
         {{QStringLiteral("show"), QString::fromStdString(endless), QStringLiteral("--json")}, 1, "Rounds 2147483647"},
         {{QStringLiteral("show")}, 2, "missing argument"},
-        {{QStringLiteral("show"), QStringLiteral("a"), QStringLiteral("b")}, 2, "too many arguments"},
+        {{QStringLiteral("show"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 2, "too many arguments"},
+        {{QStringLiteral("show"), QStringLiteral("a"), QStringLiteral("b")}, 2, "NUMBER must be a movement number"},
         {{QStringLiteral("show"), QStringLiteral("--bogus"), Fixture("M00001.mvt")}, 2, "bogus"},
         {{QStringLiteral("frobnicate")}, 2, "unknown command"},
         {{}, 2, "Usage: tavrin COMMAND"},
@@ -95,4 +98,45 @@ TEST(Command, EveryCommandAnswersHelp)
         EXPECT_NE(result.out.find("--data"), std::string::npos) << command.name;
     }
     EXPECT_EQ(tavrin::test::RunTavrin({QStringLiteral("--help")}).exitCode, 0);
+}
+
+// A new user without a display: every command says where it looked for the data folder until
+// tavrin setup has made it; then the shipped movements show and analyse by library and number.
+TEST(Command, SetupMakesTheDataFolderTheOtherCommandsAskFor)
+{
+    tavrin::test::ScratchFolder home;
+    const char *previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+    const QString data = QString::fromStdString(home.file("movements"));
+
+    const Result missing = tavrin::test::RunTavrin({QStringLiteral("list"), QStringLiteral("--data"), data});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("There is no data folder at " + home.file("movements")
+                               + " (the folder given with --data); tavrin setup creates it"),
+              std::string::npos) << missing.err;
+
+    const Result setup = tavrin::test::RunTavrin({QStringLiteral("setup"), QStringLiteral("--data"), data});
+    EXPECT_EQ(setup.exitCode, 0) << setup.err;
+    EXPECT_NE(setup.out.find("is set up"), std::string::npos) << setup.out;
+    EXPECT_NE(setup.out.find("Standard"), std::string::npos) << setup.out;
+
+    // The folder set up is the data folder from now on.
+    const Result list = tavrin::test::RunTavrin({QStringLiteral("list")});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    const Result show = tavrin::test::RunTavrin({QStringLiteral("show"), QStringLiteral("Standard"), QStringLiteral("1")});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("Type            21 (Mitchell)\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("Balance         2 (Best available with no switching)\n"), std::string::npos) << show.out;
+    const Result json = tavrin::test::RunTavrin(
+        {QStringLiteral("show"), QStringLiteral("Standard"), QStringLiteral("1"), QStringLiteral("--json")});
+    const QJsonObject header = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()[QStringLiteral("header")].toObject();
+    EXPECT_EQ(header[QStringLiteral("MovementType")].toInt(), 21);
+    EXPECT_EQ(header[QStringLiteral("MovementTypeName")].toString(), QStringLiteral("Mitchell"));
+    EXPECT_FALSE(header[QStringLiteral("BalanceName")].toString().isEmpty());
+
+    if (previous)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
