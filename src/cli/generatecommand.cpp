@@ -21,14 +21,14 @@ namespace tavrin::cli {
 
 namespace {
 
-struct OptionSpec {
+struct OptionDef {
     const char *name;
     const char *description;
     const char *valueName; // nullptr for a switch
 };
 
 // Every option of the Mitchell dialog.
-constexpr OptionSpec kMitchellOptions[] = {
+constexpr OptionDef kMitchellOptions[] = {
     {"tables", "Number of tables, 3 to 45.", "N"},
     {"type", "Movement type: its number or its name (tavrin types).", "CODE|NAME"},
     {"rounds", "Number of rounds (default: the type's).", "N"},
@@ -53,12 +53,12 @@ constexpr OptionSpec kMitchellOptions[] = {
     {"o", "Write the movement to this file instead.", "FILE.mvt"},
 };
 
-void AddOption(CommandLine &command, const OptionSpec &spec)
+void AddOption(CommandLine &command, const OptionDef &option)
 {
-    const QString name = QString::fromLatin1(spec.name);
-    const QString description = QString::fromUtf8(spec.description);
-    if (spec.valueName)
-        command.addOption({name, description, QString::fromLatin1(spec.valueName)});
+    const QString name = QString::fromLatin1(option.name);
+    const QString description = QString::fromUtf8(option.description);
+    if (option.valueName)
+        command.addOption({name, description, QString::fromLatin1(option.valueName)});
     else
         command.addOption({name, description});
 }
@@ -185,8 +185,8 @@ int RunGenerateMitchell(const QStringList &arguments, Streams streams)
     CommandLine command("generate mitchell", "Generate a Mitchell-family movement as the Mitchell dialog does.",
                         "--tables N --type CODE|NAME [options] (--library LIB | -o FILE.mvt) [--json]");
     command.addJsonOption();
-    for (const OptionSpec &spec : kMitchellOptions)
-        AddOption(command, spec);
+    for (const OptionDef &option : kMitchellOptions)
+        AddOption(command, option);
     if (auto exitCode = command.parse(arguments, streams, 0, 0))
         return *exitCode;
     if (command.isSet(QStringLiteral("library")) == command.isSet(QStringLiteral("o")))
@@ -212,7 +212,7 @@ int RunGenerateMitchell(const QStringList &arguments, Streams streams)
 
 
 // Every option of the Generate all Mitchells dialog.
-constexpr OptionSpec kAllMitchellsOptions[] = {
+constexpr OptionDef kAllMitchellsOptions[] = {
     {"from", "Range of tables from, 3 to 45.", "N"},
     {"to", "Range of tables to, 3 to 45.", "N"},
     {"odd", "Odd numbers of tables only.", nullptr},
@@ -290,8 +290,8 @@ int RunGenerateAllMitchells(const QStringList &arguments, Streams streams)
                         "Fill a library with one Mitchell-family movement per number of tables of a range.",
                         "--from N --to N (--odd | --even) --type CODE [options] --library LIB [--json]");
     command.addJsonOption();
-    for (const OptionSpec &spec : kAllMitchellsOptions)
-        AddOption(command, spec);
+    for (const OptionDef &option : kAllMitchellsOptions)
+        AddOption(command, option);
     if (auto exitCode = command.parse(arguments, streams, 0, 0))
         return *exitCode;
     if (!command.isSet(QStringLiteral("library")))
