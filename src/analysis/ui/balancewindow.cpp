@@ -314,7 +314,11 @@ void TfrmBalance::SearchFinished()
             Prompt().ShowMessage(this, QString::fromStdString(result.Message));
         }
         pfSequence->setText(QString::number(result.HeaderBestSequence()));
-        if (WriteBalanceResult(m_file, result) && result.Type == btBarometer && result.BestQuality > 0) {
+        // As the command does: a pattern that does not lower the bias leaves the movement alone.
+        if (result.HasPattern && !result.Improves()) {
+            lbMessage->setText(QLatin1String(kNoBetterPattern));
+            Prompt().ShowMessage(this, QLatin1String(kNoBetterPattern));
+        } else if (WriteBalanceResult(m_file, result) && result.Type == btBarometer && result.BestQuality > 0) {
             char quality[32];
             std::snprintf(quality, sizeof quality, "%4.2f", result.BestQuality);
             lbMessage->setText(QStringLiteral("Quality ") + QString::fromLatin1(quality));

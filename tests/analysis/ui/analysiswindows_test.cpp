@@ -167,6 +167,7 @@ TEST(BalanceWindow, ASearchFromTheWindowWritesWhatTheCommandWrites)
     const std::string fromCommand = desk.Copy("mitchell7.mvt", "command.mvt");
 
     auto file = TMovementFile::Create(fromWindow);
+    bool improves = false;
     {
         TfrmBalance balance(*file, desk.settings);
         balance.show();
@@ -177,6 +178,7 @@ TEST(BalanceWindow, ASearchFromTheWindowWritesWhatTheCommandWrites)
         ASSERT_TRUE(WaitForSearch(balance));
         ASSERT_TRUE(balance.LastResult().has_value());
         EXPECT_TRUE(balance.LastResult()->HasPattern);
+        improves = balance.LastResult()->Improves();
         EXPECT_EQ(Find<QPushButton>(balance, "btnGo")->text(), QStringLiteral("&Go"));
     }
     file->Save();
@@ -185,7 +187,8 @@ TEST(BalanceWindow, ASearchFromTheWindowWritesWhatTheCommandWrites)
                                              QStringLiteral("--type"), QStringLiteral("tables"), QStringLiteral("--switches"),
                                              QStringLiteral("2"), QStringLiteral("--threads"), QStringLiteral("3"),
                                              QStringLiteral("--save")});
-    ASSERT_EQ(command.exitCode, 0) << command.err;
+    // Both keep the movement as it was when the best pattern does not lower its bias.
+    ASSERT_EQ(command.exitCode, improves ? 0 : 3) << command.err;
     EXPECT_EQ(ReadBytes(fromWindow), ReadBytes(fromCommand));
 }
 
