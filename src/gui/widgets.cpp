@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -67,6 +68,20 @@ QSpinBox *CountField(QWidget *parent, const char *objectName, int maximum)
     field->setRange(0, maximum);
     field->setAlignment(Qt::AlignRight);
     return field;
+}
+
+QSpinBox *NumberField(QWidget *parent, const char *objectName, int low, int high)
+{
+    QSpinBox *field = CountField(parent, objectName, high);
+    field->setMinimum(low);
+    return field;
+}
+
+QCheckBox *CheckBox(QWidget *parent, const QString &caption, const char *objectName)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(objectName));
+    return box;
 }
 
 QString TextLines(const std::vector<std::string> &lines)

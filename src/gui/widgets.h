@@ -18,6 +18,7 @@ class QPushButton;
 class QMenu;
 class QPlainTextEdit;
 class QSpinBox;
+class QCheckBox;
 class QWidget;
 
 namespace tavrin {
@@ -41,6 +42,10 @@ QGroupBox *RadioGroup(QWidget *parent, const QString &caption, const char *objec
                       std::initializer_list<const char *> items, QButtonGroup *&buttons);
 // A right-aligned number field from 0 to `maximum`.
 QSpinBox *CountField(QWidget *parent, const char *objectName, int maximum);
+// A right-aligned number field from `low` to `high`.
+QSpinBox *NumberField(QWidget *parent, const char *objectName, int low, int high);
+// A check box with its caption.
+QCheckBox *CheckBox(QWidget *parent, const QString &caption, const char *objectName);
 
 // A push button that Enter does not press unless it is made the default.
 QPushButton *PlainButton(QWidget *parent, const QString &caption, const char *objectName);

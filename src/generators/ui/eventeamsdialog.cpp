@@ -16,17 +16,6 @@
 
 namespace tavrin {
 
-namespace {
-
-QCheckBox *CheckBox(QWidget *parent, const char *caption, const char *objectName)
-{
-    auto *box = new QCheckBox(QLatin1String(caption), parent);
-    box->setObjectName(QLatin1String(objectName));
-    return box;
-}
-
-} // namespace
-
 TFrmEvenTeams::TFrmEvenTeams(QWidget *parent)
     : TScriptableDialog(parent)
 {
@@ -41,10 +30,10 @@ TFrmEvenTeams::TFrmEvenTeams(QWidget *parent)
     m_movementTypes->button(0)->setChecked(true);
     QGroupBox *direction = RadioGroup(this, QStringLiteral("E-W Direction"), "rgAdder", {"Up", "Down"}, m_directions);
     m_directions->button(0)->setChecked(true);
-    m_stationaryBoards = CheckBox(this, "Stationary boards", "cbStatBoards");
-    m_threeWay = CheckBox(this, "Three way matches", "cb3way");
-    m_mitchell = CheckBox(this, "Mitchell", "cbMitchell");
-    m_append = CheckBox(this, "Append to the previous runs", "cbAppend");
+    m_stationaryBoards = CheckBox(this, QStringLiteral("Stationary boards"), "cbStatBoards");
+    m_threeWay = CheckBox(this, QStringLiteral("Three way matches"), "cb3way");
+    m_mitchell = CheckBox(this, QStringLiteral("Mitchell"), "cbMitchell");
+    m_append = CheckBox(this, QStringLiteral("Append to the previous runs"), "cbAppend");
     m_lines = ReadOnlyMemo("moOutput", this);
     m_lines->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *generate = new QPushButton(QStringLiteral("Generate"), this);

@@ -31,13 +31,6 @@ namespace tavrin {
 
 namespace {
 
-QSpinBox *NumberField(QWidget *parent, const char *objectName, int low, int high)
-{
-    QSpinBox *field = CountField(parent, objectName, high);
-    field->setMinimum(low);
-    return field;
-}
-
 template <typename Widget>
 Widget *Named(Widget *widget, const char *objectName)
 {

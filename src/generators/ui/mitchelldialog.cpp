@@ -26,25 +26,11 @@ namespace tavrin {
 
 namespace {
 
-QSpinBox *NumberField(QWidget *parent, const char *objectName, int low, int high)
-{
-    QSpinBox *field = CountField(parent, objectName, high);
-    field->setMinimum(low);
-    return field;
-}
-
 QLineEdit *TextField(QWidget *parent, const char *objectName)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(objectName));
     return field;
-}
-
-QCheckBox *CheckBox(QWidget *parent, const char *objectName, const char *caption)
-{
-    auto *box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QLatin1String(objectName));
-    return box;
 }
 
 } // namespace
@@ -97,9 +83,9 @@ void TfrmMitchellMenu::BuildControls()
     form->addRow(QStringLiteral("Reference page:"), edPage);
     left->addLayout(form);
 
-    cbBarometer = CheckBox(this, "cbBarometer", "Boards are shared across movement (barometer)");
-    cbScramble = CheckBox(this, "cbScramble", "Scrambled Mitchell (one winner)");
-    cbNSStay = CheckBox(this, "cbNSStay", "N-S stationary");
+    cbBarometer = CheckBox(this, QStringLiteral("Boards are shared across movement (barometer)"), "cbBarometer");
+    cbScramble = CheckBox(this, QStringLiteral("Scrambled Mitchell (one winner)"), "cbScramble");
+    cbNSStay = CheckBox(this, QStringLiteral("N-S stationary"), "cbNSStay");
     left->addWidget(cbBarometer);
     left->addWidget(cbScramble);
     left->addWidget(cbNSStay);
