@@ -28,11 +28,39 @@ foreach(library_folder IN LISTS shipped_libraries)
     continue()
   endif()
   get_filename_component(library ${library_folder} NAME)
+  if(library STREQUAL "Standard")
+    continue()
+  endif()
   file(GLOB library_files LIST_DIRECTORIES false RELATIVE ${shipped_source}/libraries CONFIGURE_DEPENDS
     ${library_folder}/*)
   tavrin_pack(${TAVRIN_SHARE_DIR}/libraries/${library}.zip ${shipped_source}/libraries
     "Packing the library ${library}" ${library_files})
 endforeach()
+
+# The Standard library: its files in data/ and the Mitchells the engine generates into a copy of
+# them. The generator checks every movement it makes, so a movement that does not analyse clean
+# fails the build.
+set(standard_stage ${CMAKE_BINARY_DIR}/standard)
+file(GLOB standard_files CONFIGURE_DEPENDS ${shipped_source}/libraries/Standard/*)
+file(GLOB template_files CONFIGURE_DEPENDS ${shipped_source}/templates/*.txt)
+add_custom_command(OUTPUT ${TAVRIN_SHARE_DIR}/libraries/Standard.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${standard_stage}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${standard_stage}/libraries ${standard_stage}/data
+    ${TAVRIN_SHARE_DIR}/libraries
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${shipped_source}/libraries/Standard ${standard_stage}/libraries/Standard
+  COMMAND ${CMAKE_COMMAND} -E copy ${shipped_source}/movement.nms ${shipped_source}/movement.ref
+    ${standard_stage}/data
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${shipped_source}/templates ${standard_stage}/data
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=${standard_stage}/config
+    $<TARGET_FILE:tavrin> generate standard --data ${standard_stage} --library Standard --from 3 --to 20
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TAVRIN_SHARE_DIR}/libraries/Standard.zip
+  COMMAND ${CMAKE_COMMAND} -E chdir ${standard_stage}/libraries
+    ${CMAKE_COMMAND} -E tar cf ${TAVRIN_SHARE_DIR}/libraries/Standard.zip --format=zip -- Standard
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS tavrin ${standard_files} ${template_files} ${shipped_source}/movement.nms
+  COMMENT "Generating and checking the Standard library"
+  VERBATIM)
+list(APPEND shipped_outputs ${TAVRIN_SHARE_DIR}/libraries/Standard.zip)
 
 # Reference data: every plain file of data/ and the description templates; unpacked flat.
 file(GLOB data_files LIST_DIRECTORIES false RELATIVE ${shipped_source} CONFIGURE_DEPENDS

@@ -6,6 +6,7 @@
 #include "generators/allmitchells.h"
 #include "generators/mitchell.h"
 #include "generators/newmovement.h"
+#include "generators/standardlibrary.h"
 #include "store/commatext.h"
 #include "store/encoding.h"
 #include "store/indexfile.h"
@@ -337,10 +338,45 @@ int RunGenerateAllMitchells(const QStringList &arguments, Streams streams)
     });
 }
 
+int RunGenerateStandard(const QStringList &arguments, Streams streams)
+{
+    CommandLine command("generate standard",
+                        "Add the shipped Mitchells (every type the Mitchell dialog offers, at its defaults) to a "
+                        "library and check each one; exits with 1 when a movement fails the pairs checks.",
+                        "--library LIB [--from N] [--to N]");
+    command.addOption({QStringLiteral("library"), QStringLiteral("The library to fill."), QStringLiteral("LIB")});
+    command.addOption({QStringLiteral("from"), QStringLiteral("Fewest tables (default 3)."), QStringLiteral("N")});
+    command.addOption({QStringLiteral("to"), QStringLiteral("Most tables (default 20)."), QStringLiteral("N")});
+    if (auto exitCode = command.parse(arguments, streams, 0, 0))
+        return *exitCode;
+    if (!command.isSet(QStringLiteral("library")))
+        return command.usageError(streams, "--library LIB is needed");
+    int from = 3;
+    int to = 20;
+    try {
+        from = Number(command, "from", 3, kMaxMitchellTables, 3);
+        to = Number(command, "to", 3, kMaxMitchellTables, 20);
+    } catch (const UsageError &error) {
+        return command.usageError(streams, error.what());
+    }
+    return Guarded(streams, [&] {
+        const std::string library = command.value(QStringLiteral("library")).toStdString();
+        const std::unique_ptr<TIndexFile> index = OpenLibraryIndex(command.appPath(), library);
+        int made = 0;
+        const std::vector<std::string> problems =
+            GenerateStandardMitchells(command.appPath(), library, *index, from, to, made);
+        for (const std::string &problem : problems)
+            streams.err << Shown(problem) << "\n";
+        streams.out << "Made " << made << " movements in " << library << "\n";
+        return problems.empty() ? kExitOk : kExitFailure;
+    });
+}
+
 const SubcommandInfo kSubcommands[] = {
     {"mitchell", "Generate one Mitchell-family movement.", RunGenerateMitchell},
     {"all-mitchells", "Generate one Mitchell-family movement per number of tables into a library.",
      RunGenerateAllMitchells},
+    {"standard", "Add the shipped Mitchells to a library, each checked.", RunGenerateStandard},
 };
 
 } // namespace

@@ -603,6 +603,27 @@ void ApplyMitchellTypeDefaults(TMitchellOptions &options, bool roundsEdited, boo
         options.Sets = MitchellSetsDefault(options.MovementType, tables, options.Rounds, options.Sets);
 }
 
+bool MitchellPromisesCleanChecks(const TMitchellOptions &options)
+{
+    const int tables = options.Tables;
+    const int sets = options.Sets;
+    switch (options.MovementType) {
+    case mtAppMitchell:
+        if (tables > 2 * sets)
+            return false;
+        return sets % 3 != 0 || 3 * tables >= 5 * sets;
+    case mtHesitationBowman:
+    case mtPivotMitchell:
+        return tables > 3;
+    case mtNSRover:
+        if (tables % 2 != 0 && options.Rounds > tables - 2)
+            return false;
+        return tables > 4 || !options.Scrambled;
+    default:
+        return true;
+    }
+}
+
 void GenerateMitchell(TMovementFile &file, const TMitchellOptions &options, const TMitchellParameters &parameters,
                       const std::string &appPath, TRoverList *rovers)
 {

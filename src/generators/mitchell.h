@@ -92,6 +92,15 @@ using TRoverList = std::vector<std::string>;
 void GenerateMitchell(TMovementFile &file, const TMitchellOptions &options, const TMitchellParameters &parameters,
                       const std::string &appPath, TRoverList *rovers = nullptr);
 
+// Whether the options, at their type's defaults, give a movement in which no pair plays a
+// board set twice and no two pairs meet twice. False where the type cannot promise it: an
+// appendix whose lines meet again (a set count divisible by three, as the lines close on each
+// other by three tables a round, unless the stationary tables hold two thirds of the cycle) or
+// that has more than twice as many tables as sets; hesitation and pivot Mitchells at three
+// tables; an N-S rover with an odd number of tables and as many rounds as its base tables,
+// whose E-W pairs skip and meet an opponent again, or with four tables scrambled.
+bool MitchellPromisesCleanChecks(const TMitchellOptions &options);
+
 // What the dialog's Save does: the header's Reference, Page, Balance 3, type and quoted name,
 // the file name cleared, then GenerateMitchell.
 void MakeMitchell(TMovementFile &file, const TMitchellOptions &options, const TMitchellParameters &parameters,

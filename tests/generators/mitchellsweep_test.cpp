@@ -11,34 +11,6 @@ using test::CheckLines;
 using test::Generate;
 using test::MitchellOptions;
 
-// Whether the type, at the dialog's defaults, promises a movement in which no pair plays a
-// board set twice and no two pairs meet twice. Where it cannot, the reason is given.
-bool PromisesCleanChecks(const TMitchellOptions &options)
-{
-    const int tables = options.Tables;
-    const int sets = options.Sets;
-    switch (options.MovementType) {
-    case mtAppMitchell:
-        // Tables beyond twice the sets have no set to share. The appendix lines close on each
-        // other by three tables a round, so a set count divisible by three brings opponents
-        // round again unless the stationary tables hold two thirds of the cycle.
-        if (tables > 2 * sets)
-            return false;
-        return sets % 3 != 0 || 3 * tables >= 5 * sets;
-    case mtHesitationBowman:
-    case mtPivotMitchell:
-        return tables > 3; // two moving pairs cannot avoid each other at three tables
-    case mtNSRover:
-        // With an odd number of tables the base is even and E-W skip a table: as many rounds
-        // as base tables bring one opponent round again.
-        if (tables % 2 != 0 && options.Rounds > tables - 2)
-            return false;
-        return tables > 4 || !options.Scrambled;
-    default:
-        return true;
-    }
-}
-
 std::vector<std::string> Meetings(TMovementFile &file)
 {
     std::vector<std::string> meetings;
@@ -62,7 +34,7 @@ TEST(MitchellSweep, EveryOfferedTypeAndTableCountGeneratesAndPassesThePairsCheck
                                              + " tables " + std::to_string(tables) + (scrambled ? " 1W" : " 2W");
                     std::unique_ptr<TMovementFile> file;
                     ASSERT_NO_THROW(file = Generate(options)) << what;
-                    if (!PromisesCleanChecks(options))
+                    if (!MitchellPromisesCleanChecks(options))
                         continue;
                     ++promised;
                     const std::vector<std::string> errors = CheckLines(*file, "Error:");

@@ -208,9 +208,8 @@ void TfrmGenMitchells::FormShow()
         rgInclude->hide();
         nfToTables->setValue(20);
         m_halfTable->button(htNone)->setChecked(true);
+        rgHalfTableClick();
         nfHalfTable->setValue(0);
-        nfHalfTable->setEnabled(false);
-        rgLimitClick();
     }
     nfTables->setFocus();
     if (edPrefix->text().isEmpty())
