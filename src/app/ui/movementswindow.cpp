@@ -419,6 +419,9 @@ void TfrmMovements::New1Click()
     if (m_newDialog->Run(m_workbench->MovementClass()) == QDialog::Accepted) {
         m_workbench->AdoptMovement(m_newDialog->TakeMovement());
         m_workbench->Save();
+        Refresh();
+        // A new movement is a start: the director goes on with it in the editor.
+        Properties1Click();
     }
     Refresh();
     FocusDefaultButton();

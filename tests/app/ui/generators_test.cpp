@@ -1,5 +1,7 @@
 #include "mainwindowfixture.h"
 
+#include "editor/movementgrid.h"
+#include "editor/ui/fullmvt.h"
 #include "generators/ui/genmitchellsdialog.h"
 #include "generators/ui/mitchelldialog.h"
 #include "generators/ui/newdialog.h"
@@ -60,7 +62,14 @@ TEST(Generators, NewMitchellIsGeneratedFiledAndShown)
         Keep(dialog, "mitchell-dialog.png");
         Control<QPushButton>(dialog, "Button1")->click();
     });
+    int edited = 0;
+    ScriptDialog<TfrmFullMvt>([&](TfrmFullMvt &editor) {
+        ++edited;
+        EXPECT_EQ(editor.Grid().Layout().tables, 7) << "the editor opens on the new movement";
+        editor.accept();
+    });
     desk.Trigger("New1");
+    EXPECT_EQ(edited, 1);
     TWorkbench &workbench = desk.window->workbench();
     ASSERT_TRUE(workbench.MovementOpen());
     const TMovementRecord &header = *workbench.Movement()->GetHeader();
@@ -102,6 +111,7 @@ TEST(Generators, NewUndefinedAndHowellAreFiledAsTheyStart)
     MainWindowDesk desk;
     desk.Show();
     ScriptDialog<TfrmNew>([](TfrmNew &dialog) { ChooseNew(dialog, 0, "Four table start", 4, 0); });
+    ScriptDialog<TfrmFullMvt>([](TfrmFullMvt &editor) { editor.accept(); });
     desk.Trigger("New1");
     TWorkbench &workbench = desk.window->workbench();
     ASSERT_TRUE(workbench.MovementOpen());
