@@ -6,6 +6,8 @@
 #include "store/movementfile.h"
 #include "store/paths.h"
 
+#include "benchlibrary.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,54 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMovements = 2000;
-constexpr const char *kLibrary = "Club";
+constexpr int kMovements = bench::kLibraryMovements;
+constexpr const char *kLibrary = bench::kBenchLibrary;
 
 const std::string &Scratch()
 {
-    static const std::string folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "tavrin-library-bench-XXXXXX").string();
-        std::string created = mkdtemp(pattern.data());
-        static const std::string removed = created;
-        std::atexit([] { fs::remove_all(removed); });
-        return created;
-    }();
-    return folder;
+    return bench::ScratchFolder("tavrin-library-bench");
 }
 
-// A data folder holding the library "Club" of kMovements movements of 4 to 16 tables.
+// The library "Club" of kMovements movements.
 const std::string &SourceAppPath()
 {
-    static const std::string appPath = [] {
-        const std::string appPath = Scratch() + "/source";
-        fs::create_directories(LibraryFolder(appPath, kLibrary));
-        auto index = TIndexFile::CreateNew(IndexFilePath(appPath, kLibrary));
-        for (int fileNo = 1; fileNo <= kMovements; ++fileNo) {
-            const int tables = 4 + fileNo % 13;
-            TMovementRecord header;
-            header.Name = "\"Club movement " + std::to_string(fileNo) + "\"";
-            header.MovementType = 21;
-            header.Tables = tables;
-            header.Winners = 2;
-            header.BrdPerSet = 2 + fileNo % 3;
-            header.Players = 2 * tables;
-            header.BrdSets = tables;
-            auto file = TMovementFile::CreateNew(MovementFilePath(appPath, kLibrary, fileNo), header);
-            for (int table = 1; table <= tables; ++table)
-                file->PutTableHeader({table, "\"N-S stay\"", "", "\"E-W move up\"", ""});
-            for (int round = 1; round <= tables; ++round) {
-                file->PutRound({round, 0});
-                for (int table = 1; table <= tables; ++table)
-                    file->PutTable({round, table, table, tables + (table + round - 2) % tables + 1,
-                                    (table + round + fileNo) % tables + 1, false});
-            }
-            file->Save();
-            index->PutEntry(file->MakeIndexEntry(fileNo));
-        }
-        index->Save();
-        return appPath;
-    }();
-    return appPath;
+    return bench::ClubAppPath("tavrin-library-bench");
 }
 
 bool HaveProgram(const char *name)

@@ -26,6 +26,10 @@ const std::vector<CommandInfo> &Commands()
         {"generate", "Generate movements: one Mitchell, or all Mitchells for a range of tables.", RunGenerate},
         {"new", "Start a new movement: a Howell's first round, a plain Mitchell or an Undefined movement.",
          RunNewMovement},
+        {"export", "Write a movement in an export format: digit lines, Scorebridge, ACBLScor, generic text, HTML, "
+                   "Howell definition or grids.",
+         RunExport},
+        {"import", "Make library movements from files of scoring programs, export files or movement files.", RunImport},
     };
     return commands;
 }

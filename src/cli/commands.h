@@ -22,5 +22,7 @@ int RunTeams(const QStringList &arguments, Streams streams);
 int RunRoundRobin(const QStringList &arguments, Streams streams);
 int RunGenerate(const QStringList &arguments, Streams streams);
 int RunNewMovement(const QStringList &arguments, Streams streams);
+int RunExport(const QStringList &arguments, Streams streams);
+int RunImport(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli

@@ -18,6 +18,7 @@
 
 using namespace tavrin;
 using tavrin::test::ScratchFolder;
+using tavrin::test::ReadBytes;
 using tavrin::test::WriteBytes;
 
 namespace {
@@ -507,12 +508,21 @@ TEST_F(LibraryFunctions, DetailsLeaveTheCallersTypeListAndFailForMissingMovement
               kFailure);
 }
 
-TEST_F(LibraryFunctions, ExportFailsForEveryFormatUntilTheWriterExistsAndWritesNothing)
+TEST_F(LibraryFunctions, ExportWritesEveryFormatAndNothingForBadArguments)
 {
     AddMovement(LibraryPath("Standard"), 7, DemoHeader());
     const std::string target = m_data.file("export.txt");
-    for (int format = stQor; format <= stDGrid; ++format)
-        EXPECT_EQ(ExportMovement(static_cast<std::int16_t>(format), 7, "", target.c_str()), kFailure) << format;
+    for (int format = stQor; format <= stDGrid; ++format) {
+        EXPECT_EQ(ExportMovement(static_cast<std::int16_t>(format), 7, "", target.c_str()), kSuccess) << format;
+        EXPECT_GT(fs::file_size(target), 0u) << format;
+        fs::remove(target);
+    }
+    // The stored movement has no table records: its three tables are written empty.
+    ASSERT_EQ(ExportMovement(stQor, 7, "Standard", target.c_str()), kSuccess);
+    EXPECT_EQ(ReadBytes(target), "000000000000000000\r\n000000000000000000\r\n");
+    fs::remove(target);
+
+    EXPECT_EQ(ExportMovement(stDGrid + 1, 7, "", target.c_str()), kFailure) << "no such format";
     EXPECT_EQ(ExportMovement(-1, 7, "", target.c_str()), kFailure);
     EXPECT_EQ(ExportMovement(256 + stQor, 7, "", target.c_str()), kFailure);
     EXPECT_EQ(ExportMovement(stQor, 9, "", target.c_str()), kFailure);

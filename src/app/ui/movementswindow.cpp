@@ -10,6 +10,8 @@
 #include "app/ui/useroptions.h"
 #include "browser/libraryfunctions.h"
 #include "browser/ui/pickmovement.h"
+#include "exchange/ui/exportdialog.h"
+#include "exchange/ui/importdialog.h"
 #include "generators/ui/genmitchellsdialog.h"
 #include "generators/ui/mitchelldialog.h"
 #include "generators/ui/newdialog.h"
@@ -168,8 +170,8 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"File1", "Close1", "&Close", &W::Close1Click, &S::close},
         {"File1", "Exit1", "E&xit", &W::Exit1Click, nullptr, "Button2"},
 
-        {"Options1", "Importmovement1", "&Import movement"},
-        {"Options1", "Exportmovement1", "&Export movement", nullptr, &S::exportMovement},
+        {"Options1", "Importmovement1", "&Import movement", &W::Importmovement1Click},
+        {"Options1", "Exportmovement1", "&Export movement", &W::Exportmovement1Click, &S::exportMovement},
         {"Options1", "GenerateMitchells1", "&Generate Mitchells", &W::GenerateMitchells1Click},
         {"Options1", "Copymovements1", "&Copy movements", &W::Copymovements1Click},
         {"Options1", "Changemovements1", "Change &movements"},
@@ -539,6 +541,36 @@ void TfrmMovements::Multipleteamsdraw1Click()
     if (!m_evenTeams)
         m_evenTeams = new TFrmEvenTeams(this);
     m_evenTeams->exec();
+}
+
+void TfrmMovements::Importmovement1Click()
+{
+    if (!m_workbench->Index())
+        return;
+    if (!m_importDialog)
+        m_importDialog = std::make_unique<TfrmImport>(m_workbench->Settings(), this);
+    TfrmImport::Library library{m_workbench->AppPath(), m_workbench->Library(), m_workbench->Index(),
+                                [this] { return m_workbench->CloseMovement(); }};
+    const std::uint8_t movementClass = m_workbench->MovementClass();
+    m_importDialog->Run(library, movementClass);
+    if (m_importDialog->MovementClass() != movementClass)
+        m_workbench->SwitchClass(m_importDialog->MovementClass());
+    if (const std::optional<int> copied = m_importDialog->CopiedFileNo())
+        m_workbench->OpenPicked(m_workbench->Library(), *copied);
+    Refresh();
+}
+
+void TfrmMovements::Exportmovement1Click()
+{
+    // The export writes the movement as stored, so a changed one is saved first.
+    if (!m_workbench->MovementOpen() || !m_workbench->SaveBeforeExport()) {
+        Refresh();
+        return;
+    }
+    if (!m_exportDialog)
+        m_exportDialog = std::make_unique<TfrmExport>(m_workbench->Settings(), this);
+    m_exportDialog->Run(*m_workbench->Movement());
+    Refresh();
 }
 
 void TfrmMovements::MenuEventClick(int fileNo)

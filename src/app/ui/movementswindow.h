@@ -34,6 +34,8 @@ class TEditorLink;
 class TfrmNew;
 class TFrmEvenTeams;
 class TfrmOddTeams;
+class TfrmExport;
+class TfrmImport;
 
 // One command of the main window: its menu item and what runs it. The menus, the buttons and
 // the tests all read the table of these (TfrmMovements::Commands()); adding a command is one
@@ -83,6 +85,8 @@ public:
     void HelpContentsClick();
     void Oddteamsdraw1Click();
     void Multipleteamsdraw1Click();
+    void Importmovement1Click();
+    void Exportmovement1Click();
     void cbLibraryChange();
     void PairsClick();
     void IndividualsClick();
@@ -156,6 +160,9 @@ private:
     std::unique_ptr<TfrmNew> m_newDialog;
     std::unique_ptr<TfrmMitchellMenu> m_mitchellDialog;
     std::unique_ptr<TfrmGenMitchells> m_genMitchellsDialog;
+    // They keep the workbench's settings, so they go before it.
+    std::unique_ptr<TfrmExport> m_exportDialog;
+    std::unique_ptr<TfrmImport> m_importDialog;
 
     QPlainTextEdit *moName = nullptr;
     QPlainTextEdit *moDesc = nullptr;

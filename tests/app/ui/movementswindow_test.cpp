@@ -79,7 +79,7 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
         {"Saveasnew1", "Save &as new", false}, {"Saveinother1", "Save &in other", false},
         {"Delete1", "&Delete", true}, {"Print1", "&Print", false}, {"Properties1", "P&roperties", false},
         {"Close1", "&Close", false}, {"Exit1", "E&xit", true},
-        {"Importmovement1", "&Import movement", false}, {"Exportmovement1", "&Export movement", false},
+        {"Importmovement1", "&Import movement", true}, {"Exportmovement1", "&Export movement", false},
         {"GenerateMitchells1", "&Generate Mitchells", true}, {"Copymovements1", "&Copy movements", true},
         {"Changemovements1", "Change &movements", false}, {"Automaticsave1", "&Automatic save", true},
         {"Clonemovement1", "Cl&one movement", false}, {"Appendmovement1", "A&ppend movement", false},

@@ -1,0 +1,62 @@
+#include "exchangemovements.h"
+#include "store/indexfile.h"
+#include "store/mvtfile.h"
+#include "store/paths.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tavrin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunTavrin;
+
+QString Q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+TEST(ExchangeCommand, ExportThenImportIntoALibrary)
+{
+    test::ScratchFolder data;
+    test::ScratchFolder files;
+    fs::create_directories(LibraryFolder(data.path(), "Mine"));
+    auto movement = test::MovementOf(test::HeaderOf(mcPairs, mtMitchell, 4, 2), {{{1, 3, 1}, {2, 4, 2}},
+                                                                                 {{1, 4, 2}, {2, 3, 1}}});
+    movement->SetFileName(files.file("M00001.mvt"));
+    movement->Save();
+
+    const test::CommandResult exported =
+        RunTavrin({QStringLiteral("export"), Q(movement->FileName()), QStringLiteral("--format"), QStringLiteral("qor"),
+                   QStringLiteral("-o"), Q(files.file("two.txt"))});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(test::ReadBytes(files.file("two.txt")), "010301020402\r\n010402020301\r\n");
+
+    const test::CommandResult unknown =
+        RunTavrin({QStringLiteral("export"), Q(movement->FileName()), QStringLiteral("--format"), QStringLiteral("pdf"),
+                   QStringLiteral("-o"), Q(files.file("x"))});
+    EXPECT_EQ(unknown.exitCode, 2);
+
+    test::WriteBytes(files.file("bad.txt"), "01A203\r\n");
+    const test::CommandResult imported =
+        RunTavrin({QStringLiteral("import"), QStringLiteral("--data"), Q(data.path()), QStringLiteral("--format"),
+                   QStringLiteral("qor"), QStringLiteral("--library"), QStringLiteral("Mine"), Q(files.file("two.txt")),
+                   Q(files.file("bad.txt"))});
+    EXPECT_EQ(imported.exitCode, 1) << "one file was refused";
+    EXPECT_NE(imported.out.find("1 movement imported"), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("bad.txt\", line 1: Not a movement file"), std::string::npos) << imported.out;
+    const auto index = TIndexFile::Create(IndexFilePath(data.path(), "Mine"));
+    ASSERT_NE(index->FindEntry(1), nullptr);
+    EXPECT_EQ(index->FindEntry(1)->Name, "\"two\"");
+
+    const test::CommandResult missing =
+        RunTavrin({QStringLiteral("import"), QStringLiteral("--data"), Q(data.path()), QStringLiteral("--format"),
+                   QStringLiteral("qor"), QStringLiteral("--library"), QStringLiteral("None"), Q(files.file("two.txt"))});
+    EXPECT_EQ(missing.exitCode, 1);
+}
+
+} // namespace
+} // namespace tavrin
