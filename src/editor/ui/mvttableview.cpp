@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 
 namespace tavrin {
 
@@ -99,7 +101,29 @@ bool TMvtTableView::eventFilter(QObject *watched, QEvent *event)
 {
     if (MouseEvent(event))
         return true;
+    if (event->type() == QEvent::Paint && m_model) {
+        if (auto *corner = qobject_cast<QAbstractButton *>(watched)) {
+            PaintCorner(*corner);
+            return true;
+        }
+    }
     return QTableView::eventFilter(watched, event);
+}
+
+// The corner is the grid's top-left cell: a heading like the others, with the model's text.
+void TMvtTableView::PaintCorner(QAbstractButton &corner) const
+{
+    QStyleOptionHeader option;
+    option.initFrom(&corner);
+    // The corner selects nothing (it is disabled) but reads like a heading.
+    option.state |= QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
+    option.rect = corner.rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = m_model->Layout().Heading(0);
+    option.textAlignment = Qt::AlignCenter;
+    QPainter painter(&corner);
+    corner.style()->drawControl(QStyle::CE_Header, &option, &painter, &corner);
 }
 
 bool TMvtTableView::MouseEvent(QEvent *event)

@@ -9,6 +9,8 @@
 
 #include <QTableView>
 
+class QAbstractButton;
+
 namespace tavrin {
 
 class TMvtTableView : public QTableView
@@ -46,6 +48,7 @@ protected:
 
 private:
     bool MouseEvent(QEvent *event);
+    void PaintCorner(QAbstractButton &corner) const;
 
     TMovementGridModel *m_model = nullptr;
     bool m_inDoubleClick = false;

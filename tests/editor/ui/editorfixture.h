@@ -40,7 +40,8 @@ public:
 
     TMovementFile *CurrentMovement() override { return file.get(); }
     TSettings &EditorSettings() override { return settings; }
-    std::string DataFolder() override { return TAVRIN_SOURCE_DATA; }
+    // The source tree is laid out like a data folder: the type and reference lists in data/.
+    std::string DataFolder() override { return std::string(TAVRIN_SOURCE_DATA) + "/.."; }
     bool OpenMovement() override { return file != nullptr; }
     void SaveMovement() override { ++saves; }
     void SaveMovementAsNew() override { ++saves; }
