@@ -77,6 +77,34 @@ inline std::string FinderColumnWidthKey(int tag)
     return "ColWidth" + std::to_string(tag);
 }
 
+// The report generators' section "setup": paper, band fonts and, under each report name, the
+// settings string last applied; section "profile" holds each report's current report file.
+inline constexpr const char *kSetupSection = "setup";
+inline constexpr const char *kReportUnit = "Unit";
+inline constexpr const char *kReportOrientation = "Orient";
+inline constexpr const char *kReportColumns = "columns";
+inline constexpr const char *kReportSheet = "Sheet";
+inline constexpr const char *kReportTopMargin = "topm";
+inline constexpr const char *kReportBottomMargin = "Bottomm";
+inline constexpr const char *kReportLeftMargin = "leftm";
+inline constexpr const char *kReportRightMargin = "rightm";
+inline constexpr const char *kDetailFont = "DetailFont";
+inline constexpr const char *kDetailSize = "DetailSize";
+inline constexpr const char *kHeaderFont = "HeaderFont";
+inline constexpr const char *kHeaderSize = "HeaderSize";
+inline constexpr const char *kFooterFont = "FooterFont";
+inline constexpr const char *kFooterSize = "FooterSize";
+inline constexpr const char *kGroupFont = "GroupFont";
+inline constexpr const char *kGroupSize = "GroupSize";
+// The folder a generator's "print to file" writes its PDF into.
+inline constexpr const char *kReportPath = "reportpath";
+
+// A report's recent report files: its name + a position 1..5.
+inline std::string RecentReportKey(const std::string &reportName, int position)
+{
+    return reportName + std::to_string(position);
+}
+
 // A dialog's placement: its window name + "wd", "ht", "lf" or "tp".
 inline constexpr const char *kDialogWidthSuffix = "wd";
 inline constexpr const char *kDialogHeightSuffix = "ht";
