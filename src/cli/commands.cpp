@@ -30,6 +30,8 @@ const std::vector<CommandInfo> &Commands()
                    "Howell definition or grids.",
          RunExport},
         {"import", "Make library movements from files of scoring programs, export files or movement files.", RunImport},
+        {"guide", "Write table or personal guide cards of a movement to a PDF or HTML file, or their data file.",
+         RunGuide},
     };
     return commands;
 }

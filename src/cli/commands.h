@@ -24,5 +24,6 @@ int RunGenerate(const QStringList &arguments, Streams streams);
 int RunNewMovement(const QStringList &arguments, Streams streams);
 int RunExport(const QStringList &arguments, Streams streams);
 int RunImport(const QStringList &arguments, Streams streams);
+int RunGuide(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli
