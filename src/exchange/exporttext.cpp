@@ -213,17 +213,18 @@ std::string RoundNotation(const TExportMovement &movement, int round)
         else
             text += Formatted(",%.1d-%.1d", table.NS, table.EW);
     }
+    // Sets that wrap round past the last one leave no rest to skip.
     const int rest = header.BrdSets - total;
     if (threeQuarter) {
         if (rest == 1)
             text += " R";
-        else if (rest != 0)
+        else if (rest > 1)
             text += " " + std::to_string(rest) + "R";
         // Halves go to the even number.
         text += Formatted(" (%.0f)", std::nearbyint(header.MII));
     } else if (rest == 1) {
         text += ",R";
-    } else if (rest != 0) {
+    } else if (rest > 1) {
         text += "," + std::to_string(rest) + "R";
     }
     return text;

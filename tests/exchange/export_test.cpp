@@ -169,6 +169,9 @@ TEST(Export, RoundNotationOfHowellAndThreeQuarterHowell)
     threeQuarter.MII = 2.5;
     EXPECT_EQ(RoundNotation(TExportMovement(*MovementOf(threeQuarter, round)), 1), " R 1-2/3-4 R 5-6 R (2)")
         << "halves go to the even number";
+    // Set 1 after set 4 wraps round: the sets are used up, no negative rest is written.
+    const std::vector<std::vector<TSeat>> wrapped{{{1, 2, 2}, {3, 4, 4}, {5, 6, 1}}};
+    EXPECT_EQ(RoundNotation(TExportMovement(*MovementOf(howell, wrapped)), 1), "R,1-2,R,3-4,R,5-6");
 }
 
 TEST(Export, HowellDefinitionLines)
