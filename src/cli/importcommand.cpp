@@ -3,6 +3,7 @@
 
 #include "app/librarymanager.h"
 #include "exchange/importer.h"
+#include "store/commatext.h"
 #include "store/encoding.h"
 #include "store/indexfile.h"
 #include "store/paths.h"
@@ -40,7 +41,8 @@ TImportOutcome CopyMovements(const std::vector<std::string> &paths, const TImpor
     TImportOutcome outcome;
     for (const std::string &path : paths) {
         try {
-            outcome.made.push_back({path, ImportMovementCopy(path, target), ""});
+            const int fileNo = ImportMovementCopy(path, target);
+            outcome.made.push_back({path, fileNo, FirstCommaTextLine(target.index.FindEntry(fileNo)->Name)});
         } catch (const std::exception &error) {
             outcome.refused.push_back(error.what());
         }
