@@ -32,6 +32,11 @@ const std::vector<CommandInfo> &Commands()
         {"import", "Make library movements from files of scoring programs, export files or movement files.", RunImport},
         {"guide", "Write table or personal guide cards of a movement to a PDF or HTML file, or their data file.",
          RunGuide},
+        {"edit", "Change a movement's shape as the editor's Tools menu does: rounds, tables, rover boards, matches.",
+         RunEdit},
+        {"clone", "Clone a movement with the N-S pairs, E-W pairs or board sets staying at fixed tables.", RunClone},
+        {"append", "Append the tables or rounds of a movement text file to a movement.", RunAppend},
+        {"change", "Set one header property on many movements of a library at once.", RunChange},
     };
     return commands;
 }

@@ -25,5 +25,9 @@ int RunNewMovement(const QStringList &arguments, Streams streams);
 int RunExport(const QStringList &arguments, Streams streams);
 int RunImport(const QStringList &arguments, Streams streams);
 int RunGuide(const QStringList &arguments, Streams streams);
+int RunEdit(const QStringList &arguments, Streams streams);
+int RunClone(const QStringList &arguments, Streams streams);
+int RunAppend(const QStringList &arguments, Streams streams);
+int RunChange(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli

@@ -4,6 +4,7 @@
 
 #include "store/movementfile.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,23 @@ inline std::unique_ptr<TMovementFile> BuildMovement(const TMovementRecord &heade
         file->PutTable(record);
     file->SetModified(false);
     return file;
+}
+
+// Every line of the movement, sorted: equal when nothing of the movement changed.
+inline std::vector<std::string> SortedLines(const TMovementFile &file)
+{
+    std::vector<std::string> lines;
+    for (int position = 0; position < file.Count(); ++position)
+        lines.emplace_back(file.Line(position));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The table record, or one of -1s when there is none.
+inline tTableRecord RecordAt(TMovementFile &file, int round, int table)
+{
+    const tTableRecord *record = file.FindTable(round, table);
+    return record ? *record : tTableRecord{round, table, -1, -1, -1, false};
 }
 
 } // namespace tavrin::test

@@ -4,6 +4,7 @@
 #include "analysis/instructions.h"
 #include "editor/editing.h"
 #include "editor/movementgrid.h"
+#include "editor/structural.h"
 #include "editor/ui/mvttableview.h"
 #include "gui/errorbox.h"
 #include "gui/prompt.h"
@@ -311,11 +312,20 @@ void TfrmFullMvt::BuildMenus()
     run(Item(tools, "&Balance movement", "Bestbalance1"), &TfrmFullMvt::Bestbalance1Click);
     run(Item(tools, "&Generate description", "Describe1"), &TfrmFullMvt::Describe1Click);
     tools->addSeparator();
-    for (const auto &[caption, objectName] :
-         {std::pair{"&Append table", "Appendtable1"}, {"Add round &", "Createnewround1"}, {"&Delete round ", "Deleteround1"},
-          {"Add table &", "Add1table1"}, {"Delete &table ", "Deletetable1"}, {"Add rover boards", "Addroverboards1"},
-          {"Add last 2 matches", "Addlast2matches1"}, {"Balance two session", "Balancetwosession1"}})
-        Item(tools, caption, objectName)->setEnabled(false);
+    using Click = void (TfrmFullMvt::*)();
+    const std::tuple<const char *, const char *, Click> structural[] = {
+        {"Append table", "Appendtable1", &TfrmFullMvt::Appendtable1Click},
+        {"Add 1 &round", "Createnewround1", &TfrmFullMvt::Createnewround1Click},
+        {"&Delete round", "Deleteround1", &TfrmFullMvt::Deleteround1Click},
+        {"Add &1 table", "Add1table1", &TfrmFullMvt::Add1table1Click},
+        {"Delete &table", "Deletetable1", &TfrmFullMvt::Deletetable1Click},
+        {"Add rover boards", "Addroverboards1", &TfrmFullMvt::Addroverboards1Click},
+        {"Add last 2 matches", "Addlast2matches1", &TfrmFullMvt::Addlast2matches1Click},
+        {"Balance two session", "Balancetwosession1", &TfrmFullMvt::Balancetwosession1Click},
+    };
+    for (const auto &[caption, objectName, click] : structural)
+        run(Item(tools, caption, objectName), click);
+    Action("Balancetwosession1")->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
     run(Item(tools, "Team mates", "Teammates1"), &TfrmFullMvt::Teammates1Click);
 
     QMenu *switching = menu("S&witching", "Switching1");
@@ -427,13 +437,9 @@ void TfrmFullMvt::ShowClassItems()
     Action("Checkteams1")->setVisible(teams);
     Action("Checkteams1")->setChecked(teams);
     Action("Teammates1")->setVisible(teams);
-    const int tables = header.Tables;
-    const int rounds = header.Rounds;
-    Action("Addlast2matches1")
-        ->setVisible(teams && (tables == rounds + 2 || tables / 2 == rounds + 2 || 2 * tables == rounds + 4));
-    Action("Balancetwosession1")->setVisible(!individuals && header.MovementType == 45);
-    Action("Addroverboards1")
-        ->setVisible(!individuals && (header.MovementType == 14 || header.MovementType == 19) && 2 * tables >= rounds);
+    Action("Addlast2matches1")->setVisible(OffersLastTwoMatches(header));
+    Action("Balancetwosession1")->setVisible(OffersBalanceTwoSession(header));
+    Action("Addroverboards1")->setVisible(OffersRoverBoards(header));
     const bool mitchell = !individuals && header.MovementType == 21;
     m_mitchellCaption->setVisible(mitchell);
     m_mitchellValue->setVisible(mitchell);
@@ -706,6 +712,107 @@ void TfrmFullMvt::Generateallguides1Click()
     EndEdit();
     const TWaitCursor wait;
     WriteTableInstructions(*file);
+}
+
+// The structural tools
+
+void TfrmFullMvt::RunStructural(const std::function<std::string(TMovementFile &file)> &tool, bool analyse)
+{
+    TMovementFile *file = File();
+    if (!file)
+        return;
+    EndEdit();
+    std::string message;
+    {
+        const TWaitCursor wait;
+        message = tool(*file);
+    }
+    if (!message.empty()) {
+        Prompt().ShowMessage(this, Text(message));
+        return;
+    }
+    auto *view = static_cast<TMvtTableView *>(MvtTable);
+    const TGridCell active = view->ActiveCell();
+    m_model->Refresh();
+    view->FitColumns();
+    const TGridLayout &layout = m_model->Layout();
+    view->SetActiveCell({std::clamp(active.row, 1, std::max(1, layout.rounds)),
+                         std::clamp(active.col, 1, std::max(1, layout.Columns() - 1))});
+    const TMovementRecord &header = *file->GetHeader();
+    {
+        const QSignalBlocker blocker(nfSets);
+        nfSets->setValue(header.BrdSets);
+    }
+    const auto type = std::find(m_typeNumbers.begin(), m_typeNumbers.end(), header.MovementType);
+    if (type != m_typeNumbers.end())
+        cbMovementType->setCurrentIndex(static_cast<int>(type - m_typeNumbers.begin()));
+    ShowClassItems();
+    UpdateStatus();
+    if (analyse)
+        AnalyseIfAutomatic();
+}
+
+void TfrmFullMvt::Appendtable1Click()
+{
+    RunStructural([this](TMovementFile &file) { return AppendTable(file, m_currentTable); }, true);
+}
+
+void TfrmFullMvt::Createnewround1Click()
+{
+    RunStructural([](TMovementFile &file) { AddRound(file); return std::string(); }, true);
+}
+
+void TfrmFullMvt::Deleteround1Click()
+{
+    const int round = m_currentRound;
+    const int count = nfSwitches->value();
+    if (!File() || round < 1)
+        return;
+    EndEdit();
+    if (Action("Checkfordelete1")->isChecked()
+        && Prompt().Ask(this, QString::fromStdString(DeleteRoundQuestion(round, count))) != TAnswer::Yes)
+        return;
+    RunStructural([&](TMovementFile &file) { DeleteRounds(file, round, count); return std::string(); }, true);
+}
+
+void TfrmFullMvt::Add1table1Click()
+{
+    RunStructural([](TMovementFile &file) { AddTable(file); return std::string(); }, true);
+}
+
+void TfrmFullMvt::Deletetable1Click()
+{
+    const int table = m_currentTable;
+    if (!File() || table < 1)
+        return;
+    EndEdit();
+    if (Prompt().Ask(this, QString::fromStdString(DeleteTableQuestion(table))) != TAnswer::Yes)
+        return;
+    RunStructural([&](TMovementFile &file) { DeleteTable(file, table); return std::string(); }, true);
+}
+
+void TfrmFullMvt::Addroverboards1Click()
+{
+    RunStructural([](TMovementFile &file) { return AddRoverBoards(file); }, true);
+}
+
+void TfrmFullMvt::Addlast2matches1Click()
+{
+    // A teams movement is only laid out again; its analysis waits for the director.
+    RunStructural([](TMovementFile &file) { return AddLastTwoMatches(file); }, false);
+}
+
+void TfrmFullMvt::Balancetwosession1Click()
+{
+    const double calibre = m_report.Statistics.Caliber;
+    const int sessionRounds = nfSwitches->value();
+    const bool halfBoards = Options().SwitchHalfBoards;
+    RunStructural(
+        [&](TMovementFile &file) {
+            BalanceTwoSession(file, sessionRounds, halfBoards, calibre);
+            return std::string();
+        },
+        true);
 }
 
 void TfrmFullMvt::Findgood1Click()

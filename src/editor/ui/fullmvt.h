@@ -91,6 +91,15 @@ public:
     void Saveasnew1Click();
     void Findgood1Click();
     void Generateallguides1Click();
+    // The structural tools of the Tools menu.
+    void Appendtable1Click();
+    void Createnewround1Click();
+    void Deleteround1Click();
+    void Add1table1Click();
+    void Deletetable1Click();
+    void Addroverboards1Click();
+    void Addlast2matches1Click();
+    void Balancetwosession1Click();
     // A double-click at a grid position ({-1, -1} outside every cell), and a drag from one
     // position dropped on another.
     void MvtTableDblClick(const TGridCell &cell);
@@ -125,6 +134,9 @@ private:
     void MarkHeaderEdited();
     void UpdateStatus();
     void RefreshMenuCaptions();
+    // Runs a structural tool on the open movement, shows why when it did nothing, and lays the
+    // grid out again; the analysis follows when asked and automatic.
+    void RunStructural(const std::function<std::string(TMovementFile &file)> &tool, bool analyse);
     void cbWinnersChange();
     void cbMovementTypeChange();
     QAction *Action(const char *objectName) const;
