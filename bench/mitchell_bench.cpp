@@ -14,6 +14,9 @@
 #include <fstream>
 #include <map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace tavrin;
 namespace fs = std::filesystem;
 
@@ -101,5 +104,37 @@ void BM_PlainWrites(benchmark::State &state)
     state.counters["files"] = static_cast<double>(files.size());
 }
 BENCHMARK(BM_PlainWrites)->Unit(benchmark::kMillisecond);
+
+// A file on disk before it takes its name, with plain POSIX calls.
+void WriteDurably(const std::string &path, const std::string &bytes)
+{
+    const std::string temporary = path + ".tmp";
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0 || ::write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())
+        || ::fsync(descriptor) != 0 || ::close(descriptor) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
+}
+
+// The same safety as the generator, done plainly: each movement and then the index (as it is
+// written after every movement) reach the disk before they take their names.
+void BM_PlainDurableWrites(benchmark::State &state)
+{
+    const auto &files = GeneratedFiles();
+    const std::string &index = files.at(kIndexFileName);
+    const std::string appPath = Scratch() + "/durable";
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshLibrary(appPath);
+        const std::string folder = LibraryFolder(appPath, "Bench");
+        state.ResumeTiming();
+        for (const auto &[name, bytes] : files) {
+            if (SameName(name, kIndexFileName))
+                continue;
+            WriteDurably(folder + "/" + name, bytes);
+            WriteDurably(IndexFilePath(appPath, "Bench"), index);
+        }
+    }
+}
+BENCHMARK(BM_PlainDurableWrites)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace tavrin {
@@ -361,15 +362,25 @@ void TLibraryManager::Import(const TImportPlan &plan) const
                 throw EInOutError("The library folder " + existing.string() + " is a link");
             fs::copy(existing, built, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         }
+        // The staged files by folded name: each entry finds the file it replaces, whatever its
+        // case, without listing the folder again (a listing per entry is quadratic).
+        auto folded = [](const std::string &name) { return QString::fromStdString(name).toCaseFolded(); };
+        std::map<QString, std::string> staged;
+        for (const fs::directory_entry &item : fs::directory_iterator(built))
+            staged.emplace(folded(item.path().filename().string()), item.path().filename().string());
         const TZipArchive archive(plan.archive);
         for (const TZipEntry &entry : plan.files) {
             bool folder = false;
-            const std::string target = ResolveCase(JoinPath(built.string(), StoredParts(entry.name, folder).back()));
+            const std::string name = StoredParts(entry.name, folder).back();
+            const std::string &onDisk = staged.try_emplace(folded(name), name).first->second;
+            const std::string target = JoinPath(built.string(), onDisk);
             // A link kept from the old folder is replaced, never written through.
             if (IsLink(target))
                 RemoveEntry(target);
-            archive.ExtractEntry(entry, target);
+            archive.ExtractEntry(entry, target, TZipSync::ByCaller);
         }
+        // Nothing names the staged files yet: one sync puts them all on disk before the move does.
+        SyncFileSystem(built.string());
         const fs::path target = existing.empty() ? fs::path(libraries) / plan.library : existing;
         if (existing.empty()) {
             MoveFolder(built, target);

@@ -310,6 +310,18 @@ void WriteFileAtomically(const std::string &path, std::string_view bytes)
     }
 }
 
+void SyncFileSystem(const std::string &folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw EInOutError("Cannot open the folder \"" + folder + "\": " + SystemReason());
+    const bool synced = ::syncfs(descriptor) == 0;
+    const std::string reason = synced ? std::string() : SystemReason();
+    ::close(descriptor);
+    if (!synced)
+        throw EInOutError("Cannot write the folder \"" + folder + "\" to disk: " + reason);
+}
+
 void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines)
 {
     std::size_t size = 0;

@@ -34,6 +34,11 @@ std::vector<std::string_view> SplitLines(std::string_view bytes);
 // or a link that leads nowhere.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);
 
+// Puts every written byte of the file system holding `folder` on disk. Files written without a
+// sync of their own (a staging folder filled before it is moved into place) are made durable
+// with one call. Throws EInOutError naming the folder.
+void SyncFileSystem(const std::string &folder);
+
 // True for the name of a temporary file a save writes before its rename; such files are never
 // listed, and stale ones of a file are removed by its next save.
 bool IsSaveTemporary(std::string_view fileName);

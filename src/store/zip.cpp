@@ -4,6 +4,7 @@
 #include "store/paths.h"
 #include "store/textfile.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -221,13 +222,18 @@ std::vector<TZipEntry> TZipArchive::Entries() const
     return entries;
 }
 
-void TZipArchive::ExtractEntry(const TZipEntry &entry, const std::string &target) const
+void TZipArchive::ExtractEntry(const TZipEntry &entry, const std::string &target, TZipSync sync) const
 {
     if (IsLink(target))
         throw EInOutError("Cannot extract " + entry.name + " from " + m_fileName + " through the link " + target);
     ZipFile file(m_archive, entry.index);
-    QSaveFile out(QString::fromStdString(target));
-    if (!file || !out.open(QIODevice::WriteOnly))
+    const QString name = QString::fromStdString(target);
+    std::unique_ptr<QFileDevice> out;
+    if (sync == TZipSync::EachFile)
+        out = std::make_unique<QSaveFile>(name);
+    else
+        out = std::make_unique<QFile>(name);
+    if (!file || !out->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EInOutError(ArchiveError(m_fileName, entry.name, m_archive));
     std::string chunk;
     std::uint64_t written = 0;
@@ -238,10 +244,15 @@ void TZipArchive::ExtractEntry(const TZipEntry &entry, const std::string &target
         written += count > 0 ? static_cast<std::uint64_t>(count) : 0;
         if (written > entry.size)
             throw EInOutError("The entry " + entry.name + " of " + m_fileName + " holds more than it declares");
-        if (count > 0 && out.write(chunk.data(), static_cast<qint64>(chunk.size())) != count)
+        if (count > 0 && out->write(chunk.data(), static_cast<qint64>(chunk.size())) != count)
             count = -1;
     }
-    if (count < 0 || !out.commit())
+    bool done = count == 0;
+    if (auto *saved = dynamic_cast<QSaveFile *>(out.get()))
+        done = saved->commit() && done;
+    else
+        done = out->flush() && done;
+    if (!done)
         throw EInOutError("Cannot extract " + entry.name + " from " + m_fileName + " to " + target);
 }
 
@@ -266,13 +277,13 @@ std::string TZipArchive::ReadEntry(std::string_view entryName) const
 
 void TZipArchive::ExtractAll(const std::string &folder, TZipPaths paths) const
 {
-    const std::vector<std::string> names = EntryNames();
+    const std::vector<TZipEntry> entries = Entries();
     std::vector<StoredPath> stored;
-    stored.reserve(names.size());
-    for (const std::string &name : names) {
-        std::optional<StoredPath> path = ParseStoredPath(name);
+    stored.reserve(entries.size());
+    for (const TZipEntry &entry : entries) {
+        std::optional<StoredPath> path = ParseStoredPath(entry.name);
         if (!path)
-            throw EInOutError("The archive " + m_fileName + " holds the unsafe entry name \"" + name + "\"");
+            throw EInOutError("The archive " + m_fileName + " holds the unsafe entry name \"" + entry.name + "\"");
         stored.push_back(std::move(*path));
     }
 
@@ -290,7 +301,7 @@ void TZipArchive::ExtractAll(const std::string &folder, TZipPaths paths) const
         RequireNoLinkOnTheWay(m_fileName, root, path.components);
     }
 
-    for (std::size_t index = 0; index < names.size(); ++index) {
+    for (std::size_t index = 0; index < entries.size(); ++index) {
         StoredPath &path = stored[index];
         if (path.components.empty())
             continue;
@@ -307,20 +318,7 @@ void TZipArchive::ExtractAll(const std::string &folder, TZipPaths paths) const
         if (IsLink(target))
             throw EInOutError("The archive " + m_fileName + " would write through the link " + target);
 
-        ZipFile file(m_archive, index);
-        QSaveFile out(QString::fromStdString(target));
-        if (!file || !out.open(QIODevice::WriteOnly))
-            throw EInOutError(ArchiveError(m_fileName, names[index], m_archive));
-        std::string chunk;
-        zip_int64_t count = 1;
-        while (count > 0) {
-            chunk.clear();
-            count = file.ReadChunk(chunk);
-            if (count > 0 && out.write(chunk.data(), static_cast<qint64>(chunk.size())) != count)
-                count = -1;
-        }
-        if (count < 0 || !out.commit())
-            throw EInOutError("Cannot extract " + names[index] + " from " + m_fileName + " to " + target);
+        ExtractEntry(entries[index], target);
     }
 }
 

@@ -28,6 +28,11 @@ enum class TZipPaths {
     Drop, // put every file directly into the target folder
 };
 
+enum class TZipSync {
+    EachFile, // every extracted file is on disk before it takes its name
+    ByCaller, // written plainly into a staging folder that the caller syncs (SyncFileSystem) and moves
+};
+
 class TZipArchive
 {
 public:
@@ -57,8 +62,8 @@ public:
     // Writes the entry (one of Entries()) to `target` through a temporary file renamed into
     // place. Throws EInOutError naming the entry when it cannot be read or written, when
     // `target` is a link, or when it unpacks to more bytes than it declares; `target` is then as
-    // it was.
-    void ExtractEntry(const TZipEntry &entry, const std::string &target) const;
+    // it was (with ByCaller, a file of a staging folder may be left half-written).
+    void ExtractEntry(const TZipEntry &entry, const std::string &target, TZipSync sync = TZipSync::EachFile) const;
 
 private:
     std::string m_fileName;
