@@ -326,9 +326,14 @@ TReportLayout LayoutFromJson(const std::string &json)
     return layout;
 }
 
-std::string StagingFolder(const std::string &appPath)
+std::string ReportsFolder(const std::string &appPath)
 {
     return JoinPath(appPath, "reports");
+}
+
+std::string StagingFolder(const std::string &appPath)
+{
+    return JoinPath(ReportsFolder(appPath), "staging");
 }
 
 void SaveReportFile(const std::string &path, const std::string &reportName, const TReportFileContent &content,

@@ -31,7 +31,10 @@ struct TReportFileContent {
     TReportLayout layout;
 };
 
-// AppPath + "/reports": where members are written before zipping and read after extracting.
+// AppPath + "/reports": the shipped and the user's report files.
+std::string ReportsFolder(const std::string &appPath);
+// A folder of its own under it where members are written before zipping and read after
+// extracting; emptied before every open, so it must not be the reports folder itself.
 std::string StagingFolder(const std::string &appPath);
 
 // Writes the two members N.txt and N.rtm into the staging folder and the archive `path` from

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -73,6 +74,18 @@ TEST(ReportFile, SaveThenOpenGivesTheSameSettingsAndLayout)
     EXPECT_EQ(read.layout, content.layout);
     EXPECT_TRUE(IsReportFileOf(folder.file("mine.rpt"), "TableGuide"));
     EXPECT_FALSE(IsReportFileOf(folder.file("mine.rpt"), "PersonGuide"));
+}
+
+TEST(ReportFile, OpeningEmptiesOnlyTheStagingFolderNotTheReportFilesBesideIt)
+{
+    ScratchFolder folder;
+    const std::string appPath = folder.file("app");
+    std::filesystem::create_directories(ReportsFolder(appPath));
+    const std::string kept = ReportsFolder(appPath) + "/mine.rpt";
+    SaveReportFile(kept, "TableGuide", {"&,#2,Arial,10,0,0,20,2,#20,4,0,1,0,50,50,50,50", SampleLayout()},
+                   StagingFolder(appPath));
+    OpenReportFile(kept, "TableGuide", StagingFolder(appPath));
+    EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
 TEST(ReportFile, UntrustedReportFilesAreRefusedAndStagingEmptied)
