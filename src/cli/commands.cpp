@@ -23,7 +23,7 @@ const std::vector<CommandInfo> &Commands()
         {"teams", "Compute a multiple teams draw: opponents and board sets of every round.", RunTeams},
         {"round-robin", "Compute the odd teams round robin with its three-way matches; text, HTML or Word.",
          RunRoundRobin},
-        {"generate", "Generate movements: one Mitchell, or all Mitchells for a range of tables.", RunGenerate},
+        {"generate", "Generate movements: Mitchells, Howells and individuals Mitchells.", RunGenerate},
         {"new", "Start a new movement: a Howell's first round, a plain Mitchell or an Undefined movement.",
          RunNewMovement},
         {"export", "Write a movement in an export format: digit lines, Scorebridge, ACBLScor, generic text, HTML, "
@@ -37,6 +37,7 @@ const std::vector<CommandInfo> &Commands()
         {"clone", "Clone a movement with the N-S pairs, E-W pairs or board sets staying at fixed tables.", RunClone},
         {"append", "Append the tables or rounds of a movement text file to a movement.", RunAppend},
         {"change", "Set one header property on many movements of a library at once.", RunChange},
+        {"rounds", "Generate one round of a movement from another by rule.", RunRounds},
     };
     return commands;
 }

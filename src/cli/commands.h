@@ -21,6 +21,8 @@ int RunSaveIn(const QStringList &arguments, Streams streams);
 int RunTeams(const QStringList &arguments, Streams streams);
 int RunRoundRobin(const QStringList &arguments, Streams streams);
 int RunGenerate(const QStringList &arguments, Streams streams);
+int RunGenerateHowell(const QStringList &arguments, Streams streams);
+int RunGenerateIndividualsMitchell(const QStringList &arguments, Streams streams);
 int RunNewMovement(const QStringList &arguments, Streams streams);
 int RunExport(const QStringList &arguments, Streams streams);
 int RunImport(const QStringList &arguments, Streams streams);
@@ -29,5 +31,6 @@ int RunEdit(const QStringList &arguments, Streams streams);
 int RunClone(const QStringList &arguments, Streams streams);
 int RunAppend(const QStringList &arguments, Streams streams);
 int RunChange(const QStringList &arguments, Streams streams);
+int RunRounds(const QStringList &arguments, Streams streams);
 
 } // namespace tavrin::cli

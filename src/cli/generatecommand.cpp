@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/generateoptions.h"
 #include "cli/librarydata.h"
 
 #include "analysis/texthelpers.h"
@@ -21,12 +22,6 @@
 namespace tavrin::cli {
 
 namespace {
-
-struct OptionDef {
-    const char *name;
-    const char *description;
-    const char *valueName; // nullptr for a switch
-};
 
 // Every option of the Mitchell dialog.
 constexpr OptionDef kMitchellOptions[] = {
@@ -53,34 +48,6 @@ constexpr OptionDef kMitchellOptions[] = {
     {"library", "File the movement in this library under its next free number.", "LIB"},
     {"o", "Write the movement to this file instead.", "FILE.mvt"},
 };
-
-void AddOption(CommandLine &command, const OptionDef &option)
-{
-    const QString name = QString::fromLatin1(option.name);
-    const QString description = QString::fromUtf8(option.description);
-    if (option.valueName)
-        command.addOption({name, description, QString::fromLatin1(option.valueName)});
-    else
-        command.addOption({name, description});
-}
-
-class UsageError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-int Number(const CommandLine &command, const char *option, int low, int high, int fallback)
-{
-    const QString name = QString::fromLatin1(option);
-    if (!command.isSet(name))
-        return fallback;
-    const std::optional<int> value = ParseNumber(command.value(name), low, high);
-    if (!value)
-        throw UsageError("--" + std::string(option) + " must be a whole number from " + std::to_string(low) + " to "
-                         + std::to_string(high));
-    return *value;
-}
 
 int HalfTableChoice(const CommandLine &command)
 {
@@ -163,31 +130,12 @@ TMitchellOptions MitchellOptionsOf(const CommandLine &command)
     return options;
 }
 
-int Saved(const CommandLine &command, Streams streams, const TMovementFile &movement, int number)
-{
-    const TMovementRecord &header = *movement.GetHeader();
-    if (command.json()) {
-        QJsonObject json{{QStringLiteral("file"), QString::fromStdString(movement.FileName())},
-                         {QStringLiteral("name"), ShownQ(FirstCommaTextLine(header.Name))},
-                         {QStringLiteral("type"), header.MovementType},
-                         {QStringLiteral("tables"), header.Tables},
-                         {QStringLiteral("rounds"), header.Rounds}};
-        if (number > 0)
-            json.insert(QStringLiteral("number"), number);
-        PrintJson(streams.out, QJsonDocument(json));
-        return kExitOk;
-    }
-    streams.out << "Saved as " << movement.FileName() << "\n";
-    return kExitOk;
-}
-
 int RunGenerateMitchell(const QStringList &arguments, Streams streams)
 {
     CommandLine command("generate mitchell", "Generate a Mitchell-family movement as the Mitchell dialog does.",
                         "--tables N --type CODE|NAME [options] (--library LIB | -o FILE.mvt) [--json]");
     command.addJsonOption();
-    for (const OptionDef &option : kMitchellOptions)
-        AddOption(command, option);
+    AddOptions(command, kMitchellOptions);
     if (auto exitCode = command.parse(arguments, streams, 0, 0))
         return *exitCode;
     if (command.isSet(QStringLiteral("library")) == command.isSet(QStringLiteral("o")))
@@ -291,8 +239,7 @@ int RunGenerateAllMitchells(const QStringList &arguments, Streams streams)
                         "Fill a library with one Mitchell-family movement per number of tables of a range.",
                         "--from N --to N (--odd | --even) --type CODE [options] --library LIB [--json]");
     command.addJsonOption();
-    for (const OptionDef &option : kAllMitchellsOptions)
-        AddOption(command, option);
+    AddOptions(command, kAllMitchellsOptions);
     if (auto exitCode = command.parse(arguments, streams, 0, 0))
         return *exitCode;
     if (!command.isSet(QStringLiteral("library")))
@@ -341,8 +288,9 @@ int RunGenerateAllMitchells(const QStringList &arguments, Streams streams)
 int RunGenerateStandard(const QStringList &arguments, Streams streams)
 {
     CommandLine command("generate standard",
-                        "Add the shipped Mitchells (every type the Mitchell dialog offers, at its defaults) to a "
-                        "library and check each one; exits with 1 when a movement fails the pairs checks.",
+                        "Add the shipped Mitchells (every type the Mitchell dialog offers, at its defaults), "
+                        "Howells and individuals Mitchells to a library and check each one; exits with 1 when a "
+                        "movement fails the checks.",
                         "--library LIB [--from N] [--to N]");
     command.addOption({QStringLiteral("library"), QStringLiteral("The library to fill."), QStringLiteral("LIB")});
     command.addOption({QStringLiteral("from"), QStringLiteral("Fewest tables (default 3)."), QStringLiteral("N")});
@@ -365,6 +313,7 @@ int RunGenerateStandard(const QStringList &arguments, Streams streams)
         int made = 0;
         const std::vector<std::string> problems =
             GenerateStandardMitchells(command.appPath(), library, *index, from, to, made);
+        made += GenerateStandardHowells(command.appPath(), library, *index);
         for (const std::string &problem : problems)
             streams.err << Shown(problem) << "\n";
         streams.out << "Made " << made << " movements in " << library << "\n";
@@ -376,7 +325,11 @@ const SubcommandInfo kSubcommands[] = {
     {"mitchell", "Generate one Mitchell-family movement.", RunGenerateMitchell},
     {"all-mitchells", "Generate one Mitchell-family movement per number of tables into a library.",
      RunGenerateAllMitchells},
-    {"standard", "Add the shipped Mitchells to a library, each checked.", RunGenerateStandard},
+    {"standard", "Add the shipped Mitchells, Howells and individuals Mitchells to a library, each checked.",
+     RunGenerateStandard},
+    {"howell", "Generate a Howell-family movement from its first round, or search for a first round.",
+     RunGenerateHowell},
+    {"individuals-mitchell", "Generate an individuals Mitchell.", RunGenerateIndividualsMitchell},
 };
 
 } // namespace

@@ -59,26 +59,6 @@ struct TBand {
     bool Holds(int x) const { return x >= low && x <= high; }
 };
 
-int ReadAmount(const TSettings &settings, const std::string &unit, const std::string &column,
-               const char *defaultSign, const char *defaultMagnitude)
-{
-    const std::string sign = settings.ReadString(kParameterSection, "W2024-" + unit + "-SIGN-" + column, defaultSign);
-    const std::string magnitude = settings.ReadString(kParameterSection, "W2024-" + unit + "-" + column,
-                                                      defaultMagnitude);
-    return ParseInteger(sign + magnitude);
-}
-
-TMoveAmounts ReadColumn(const TSettings &settings, const std::string &column, const TMoveAmounts &defaults)
-{
-    auto sign = [](int value) { return value < 0 ? "-" : "+"; };
-    const std::string ns = std::to_string(std::abs(defaults.NS));
-    const std::string ew = std::to_string(std::abs(defaults.EW));
-    const std::string boards = std::to_string(std::abs(defaults.Boards));
-    return {ReadAmount(settings, "NS", column, sign(defaults.NS), ns.c_str()),
-            ReadAmount(settings, "EW", column, sign(defaults.EW), ew.c_str()),
-            ReadAmount(settings, "BD", column, sign(defaults.Boards), boards.c_str())};
-}
-
 bool SameParity(int a, int b)
 {
     return (a % 2 == 0) == (b % 2 == 0);
@@ -454,15 +434,33 @@ void WriteInstructions(TMovementFile &file, int tables)
     }
 }
 
+int ReadAmount(const TSettings &settings, const std::string &section, const std::string &unit,
+               const std::string &column, int fallback)
+{
+    const std::string sign =
+        settings.ReadString(section, "W2024-" + unit + "-SIGN-" + column, fallback < 0 ? "-" : "+");
+    const std::string magnitude = settings.ReadString(section, "W2024-" + unit + "-" + column,
+                                                      std::to_string(std::abs(fallback)));
+    return ParseInteger(sign + magnitude);
+}
+
 } // namespace
+
+TMoveAmounts ReadMoveAmounts(const TSettings &settings, const std::string &section, const std::string &column,
+                             const TMoveAmounts &defaults)
+{
+    return {ReadAmount(settings, section, "NS", column, defaults.NS),
+            ReadAmount(settings, section, "EW", column, defaults.EW),
+            ReadAmount(settings, section, "BD", column, defaults.Boards)};
+}
 
 TMitchellParameters TMitchellParameters::Read(const TSettings &settings)
 {
     const TMitchellParameters defaults;
     TMitchellParameters parameters;
-    parameters.Mitchell = ReadColumn(settings, "01", defaults.Mitchell);
-    parameters.Appendix = ReadColumn(settings, "03", defaults.Appendix);
-    parameters.Whist = ReadColumn(settings, "04", defaults.Whist);
+    parameters.Mitchell = ReadMoveAmounts(settings, kParameterSection, "01", defaults.Mitchell);
+    parameters.Appendix = ReadMoveAmounts(settings, kParameterSection, "03", defaults.Appendix);
+    parameters.Whist = ReadMoveAmounts(settings, kParameterSection, "04", defaults.Whist);
     parameters.AppendixBaseEW = settings.ReadString(kParameterSection, "P2024-BS-MOVE-03", "EW") != "NS";
     return parameters;
 }

@@ -52,6 +52,11 @@ struct TMoveAmounts {
     bool operator==(const TMoveAmounts &) const = default;
 };
 
+// One column of the movement parameters ("01" to "04") from a settings section: each amount is
+// its stored sign and magnitude joined. Throws EConvertError when they do not make a number.
+TMoveAmounts ReadMoveAmounts(const TSettings &settings, const std::string &section, const std::string &column,
+                             const TMoveAmounts &defaults);
+
 // The movement parameters the generator reads from the settings (section "profile").
 struct TMitchellParameters {
     TMoveAmounts Mitchell{0, 1, -1}; // column 01

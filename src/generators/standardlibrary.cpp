@@ -4,6 +4,7 @@
 #include "app/librarymanager.h"
 #include "generators/mitchell.h"
 #include "generators/newmovement.h"
+#include "generators/shippedhowells.h"
 #include "store/indexfile.h"
 #include "store/movementfile.h"
 #include "store/mvtfile.h"
@@ -56,6 +57,22 @@ std::string FirstProblem(TMovementFile &file)
     return {};
 }
 
+void FileInLibrary(const std::string &appPath, const std::string &library, TIndexFile &index, TMovementFile &file)
+{
+    const int fileNo = NextFreeFileNo(appPath, library, index);
+    file.SetFileName(MovementFilePath(appPath, library, fileNo));
+    file.Save();
+    index.PutEntry(file.MakeIndexEntry(fileNo));
+}
+
+std::vector<std::string> IndexNames(const TIndexFile &index)
+{
+    std::vector<std::string> names;
+    for (int position = 1; position < index.Count(); ++position)
+        names.push_back(index.Entry(position).Name);
+    return names;
+}
+
 } // namespace
 
 std::vector<std::string> GenerateStandardMitchells(const std::string &appPath, const std::string &library,
@@ -63,9 +80,7 @@ std::vector<std::string> GenerateStandardMitchells(const std::string &appPath, c
 {
     made = 0;
     std::vector<std::string> problems;
-    std::vector<std::string> names;
-    for (int position = 1; position < index.Count(); ++position)
-        names.push_back(index.Entry(position).Name);
+    const std::vector<std::string> names = IndexNames(index);
     const TMitchellParameters parameters;
     for (int tables = std::max(fromTables, 3); tables <= std::min(toTables, kMaxMitchellTables); ++tables) {
         for (const auto &[half, type] : ShippedTypes(tables)) {
@@ -96,15 +111,26 @@ std::vector<std::string> GenerateStandardMitchells(const std::string &appPath, c
             MakeMitchell(*file, options, parameters, appPath);
             if (const std::string problem = FirstProblem(*file); !problem.empty())
                 problems.push_back(options.Name + ": " + problem);
-            const int fileNo = NextFreeFileNo(appPath, library, index);
-            file->SetFileName(MovementFilePath(appPath, library, fileNo));
-            file->Save();
-            index.PutEntry(file->MakeIndexEntry(fileNo));
+            FileInLibrary(appPath, library, index, *file);
             ++made;
         }
     }
     index.Save();
     return problems;
+}
+
+int GenerateStandardHowells(const std::string &appPath, const std::string &library, TIndexFile &index)
+{
+    const std::vector<std::string> names = IndexNames(index);
+    int made = 0;
+    for (const std::unique_ptr<TMovementFile> &file : ShippedHowells(appPath)) {
+        if (std::find(names.begin(), names.end(), file->GetHeader()->Name) != names.end())
+            continue;
+        FileInLibrary(appPath, library, index, *file);
+        ++made;
+    }
+    index.Save();
+    return made;
 }
 
 } // namespace tavrin

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -74,6 +75,13 @@ QSpinBox *NumberField(QWidget *parent, const char *objectName, int low, int high
 {
     QSpinBox *field = CountField(parent, objectName, high);
     field->setMinimum(low);
+    return field;
+}
+
+QLineEdit *TextField(QWidget *parent, const char *objectName)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(objectName));
     return field;
 }
 

@@ -14,6 +14,7 @@ class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QMenu;
 class QPlainTextEdit;
@@ -44,6 +45,8 @@ QGroupBox *RadioGroup(QWidget *parent, const QString &caption, const char *objec
 QSpinBox *CountField(QWidget *parent, const char *objectName, int maximum);
 // A right-aligned number field from `low` to `high`.
 QSpinBox *NumberField(QWidget *parent, const char *objectName, int low, int high);
+// A one-line text field.
+QLineEdit *TextField(QWidget *parent, const char *objectName);
 // A check box with its caption.
 QCheckBox *CheckBox(QWidget *parent, const QString &caption, const char *objectName);
 

@@ -204,5 +204,99 @@ TEST_F(GenerateCommand, NewMakesUndefinedAndHowellStarts)
     EXPECT_EQ(refused.err, "Number of tables should be 3 to 45\n");
 }
 
+TEST_F(GenerateCommand, HowellFromAGivenFirstRoundIsFiledWithItsStanzas)
+{
+    const std::string file = data.file("stanzas.mvt");
+    auto result = Run({"generate", "howell", "--tables", "8", "--rounds", "5", "--stanzas", "3", "--round1",
+                       "16-1/1 15-2/2 14-3/3 13-4/4 12-5/5 11-6/1 10-7/2 9-8/3", "-o", QString::fromStdString(file)});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    auto movement = TMovementFile::Create(file);
+    EXPECT_EQ(movement->GetHeader()->Rounds, 15);
+    EXPECT_EQ(movement->GetHeader()->MovementType, mtInterwovenHowell);
+
+    result = Run({"generate", "howell", "--tables", "4", "--round1", "8-1/4 6-2/3 4-3/2 7-5/7", "--name", "Four",
+                  "--library", "Club"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    movement = Movement(Index()->Entry(1).FileNo);
+    EXPECT_EQ(movement->GetHeader()->MovementType, mtHowell);
+    EXPECT_EQ(movement->GetHeader()->Name, "\"Four\"");
+    EXPECT_EQ(movement->FindTable(2, 4)->NS, 1);
+    EXPECT_EQ(movement->FindTable(7, 2)->BoardSet, 2);
+}
+
+TEST_F(GenerateCommand, HowellRefusalsSayWhy)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {{"--tables", "4", "--round1", "8-1/4 5-2/3 4-3/2 5-7/7"}, 1, "Duplicate number: 5"},
+        {{"--tables", "4", "--round1", "8-1/4 6-2/3"}, 2, "4 tables"},
+        {{"--tables", "4", "--lowest-stationary", "10"}, 2, "Lowest stationary pair must be < 9"},
+        {{"--tables", "4", "--stanzas", "3"}, 2, "not offered"},
+        {{"--tables", "2"}, 2, "Number of tables should be 3 to 45"},
+    };
+    for (const Case &c : cases) {
+        QStringList arguments{"generate", "howell"};
+        arguments << c.arguments << "--library" << "Club";
+        const auto result = Run(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.reason;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(Index()->Count(), 1);
+}
+
+TEST_F(GenerateCommand, HowellFindPrintsAFirstRoundOrSaysThereIsNone)
+{
+    auto result = Run({"generate", "howell", "--find", "--tables", "5"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("10-"), std::string::npos) << result.out;
+    result = Run({"generate", "howell", "--find", "--tables", "3"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("There is no such round 1 for 3 tables"), std::string::npos) << result.err;
+}
+
+TEST_F(GenerateCommand, IndividualsMitchellTakesMovesAndPartnerships)
+{
+    const std::string file = data.file("imitchell.mvt");
+    auto result = Run({"generate", "individuals-mitchell", "--tables", "5", "--moves", "1,-1,2,-2,1",
+                       "--partnerships", "2", "--swap", "west-north", "-o", QString::fromStdString(file)});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    auto movement = TMovementFile::Create(file);
+    EXPECT_EQ(movement->GetHeader()->Rounds, 10);
+    EXPECT_EQ(movement->GetHeader()->Players, 20);
+    EXPECT_EQ(movement->FindTable(3, 1)->BoardSet, 5);
+    EXPECT_EQ(movement->FindTable(2, 1)->NS, 1611); // West 16 sits North, South 11 stays
+
+    result = Run({"generate", "individuals-mitchell", "--tables", "4", "--library", "Club"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("The number of tables must be odd"), std::string::npos) << result.err;
+    EXPECT_EQ(Index()->Count(), 1);
+}
+
+TEST_F(GenerateCommand, RoundsWritesOneStepIntoTheFile)
+{
+    const std::string file = data.file("seven.mvt");
+    const QString path = QString::fromStdString(file);
+    ASSERT_EQ(Run({"generate", "mitchell", "--tables", "7", "--type", "21", "-o", path}).exitCode, 0);
+    const std::string before = test::ReadBytes(file);
+    auto result = Run({"rounds", QString::fromStdString(file), "--round", "3", "--from", "1", "--tables", "-3"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("incorrect table list"), std::string::npos) << result.err;
+    EXPECT_EQ(test::ReadBytes(file), before);
+
+    result = Run({"rounds", QString::fromStdString(file), "--round", "3", "--from", "1", "--pairs", "increment",
+                  "--limit", "7", "--directions", "ew", "--tables", "1,7"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    auto movement = TMovementFile::Create(file);
+    EXPECT_EQ(movement->FindTable(3, 7)->NS, 7);
+    EXPECT_EQ(movement->FindTable(3, 7)->EW, 1);
+    EXPECT_EQ(movement->FindTable(3, 1)->EW, 2);
+    EXPECT_EQ(movement->FindTable(3, 1)->BoardSet, 1);
+    EXPECT_EQ(movement->FindTable(3, 2)->EW, 7); // not listed: as the Mitchell left it
+}
+
 } // namespace
 } // namespace tavrin

@@ -5,11 +5,22 @@
 #include "analysis/ui/errorswindow.h"
 #include "analysis/ui/teammateswindow.h"
 #include "app/ui/movementswindow.h"
+#include "generators/ui/roundgendialog.h"
+#include "store/movementfile.h"
+#include "store/mvtfile.h"
 #include "store/paths.h"
 
 #include <filesystem>
 
 namespace tavrin {
+
+TEditorLink::TEditorLink(TfrmMovements &window)
+    : m_window(window)
+{
+}
+
+// The round generators belong to the main window, which outlives the editor they serve.
+TEditorLink::~TEditorLink() = default;
 
 QWidget *TEditorLink::Parent() const
 {
@@ -84,6 +95,22 @@ void TEditorLink::ShowTeamMates()
         return;
     TfrmTeamMates teamMates(*file, EditorSettings(), Parent());
     teamMates.exec();
+}
+
+void TEditorLink::GenerateRounds(int currentRound, const std::function<void()> &redraw)
+{
+    TMovementFile *file = CurrentMovement();
+    if (!file)
+        return;
+    if (file->GetHeader()->MovementClass == mcIndividuals) {
+        if (!m_iRoundgen)
+            m_iRoundgen = std::make_unique<TfrmIRoundgen>(&m_window);
+        m_iRoundgen->Run(*file, currentRound, redraw);
+        return;
+    }
+    if (!m_roundgen)
+        m_roundgen = std::make_unique<TfrmRoundgen>(&m_window);
+    m_roundgen->Run(*file, currentRound, redraw);
 }
 
 void TEditorLink::FindGood(const std::function<bool(TMovementFile &file)> &analyse)

@@ -5,17 +5,19 @@
 
 #include "editor/ui/fullmvt.h"
 
+#include <memory>
+
 namespace tavrin {
 
 class TfrmMovements;
+class TfrmRoundgen;
+class TfrmIRoundgen;
 
 class TEditorLink : public TEditorHost
 {
 public:
-    explicit TEditorLink(TfrmMovements &window)
-        : m_window(window)
-    {
-    }
+    explicit TEditorLink(TfrmMovements &window);
+    ~TEditorLink() override;
 
     TMovementFile *CurrentMovement() override;
     TSettings &EditorSettings() override;
@@ -28,6 +30,7 @@ public:
     void ShowComparisons(const TAnalysisOptions &options) override;
     void ShowBalance() override;
     void ShowTeamMates() override;
+    void GenerateRounds(int currentRound, const std::function<void()> &redraw) override;
     void FindGood(const std::function<bool(TMovementFile &file)> &analyse) override;
 
     // The editor while it is shown, so its windows sit on top of it.
@@ -38,6 +41,9 @@ private:
 
     TfrmMovements &m_window;
     QWidget *m_editor = nullptr;
+    // Made once; they keep their fields between openings.
+    std::unique_ptr<TfrmRoundgen> m_roundgen;
+    std::unique_ptr<TfrmIRoundgen> m_iRoundgen;
 };
 
 } // namespace tavrin

@@ -13,6 +13,8 @@
 #include "exchange/ui/exportdialog.h"
 #include "exchange/ui/importdialog.h"
 #include "generators/ui/genmitchellsdialog.h"
+#include "generators/ui/howelldialog.h"
+#include "generators/ui/imitchelldialog.h"
 #include "generators/ui/mitchelldialog.h"
 #include "generators/ui/newdialog.h"
 #include "generators/ui/eventeamsdialog.h"
@@ -410,9 +412,21 @@ void TfrmMovements::New1Click()
     if (!m_newDialog) {
         m_mitchellDialog = std::make_unique<TfrmMitchellMenu>(m_workbench->Settings(), this);
         m_newDialog = std::make_unique<TfrmNew>(this);
+        m_howellDialog = std::make_unique<TfrmHowellMenu>(m_workbench->Settings(), this);
+        m_iMitchellDialog = std::make_unique<TfrmIMitchell>(m_workbench->Settings(), this);
         m_newDialog->SetHandOver(mcPairs, TNewMovementKind::Mitchell, [this](TMovementFile &movement) {
             return m_mitchellDialog->Run(movement, m_workbench->AppPath()) == QDialog::Accepted;
         });
+        m_newDialog->SetHandOver(mcIndividuals, TNewMovementKind::Mitchell, [this](TMovementFile &movement) {
+            const int rounds = m_newDialog->Options().Rounds;
+            return m_iMitchellDialog->Run(movement, rounds, m_workbench->AppPath()) == QDialog::Accepted;
+        });
+        for (std::uint8_t movementClass : {mcPairs, mcIndividuals}) {
+            m_newDialog->SetHandOver(movementClass, TNewMovementKind::Howell, [this](TMovementFile &movement) {
+                const int rounds = m_newDialog->Options().Rounds;
+                return m_howellDialog->Run(movement, rounds, m_workbench->AppPath()) == QDialog::Accepted;
+            });
+        }
     }
     if (!m_workbench->CloseMovement()) {
         Refresh();

@@ -29,6 +29,8 @@ inline constexpr const char *kMainWindowCaption = "Tavrin - the movement Wizard"
 
 class TfrmGenMitchells;
 class TfrmMitchellMenu;
+class TfrmHowellMenu;
+class TfrmIMitchell;
 class TfrmMovements;
 class TEditorLink;
 class TfrmNew;
@@ -159,6 +161,8 @@ private:
     QWidget *m_setUpWindow = nullptr;
     std::unique_ptr<TfrmNew> m_newDialog;
     std::unique_ptr<TfrmMitchellMenu> m_mitchellDialog;
+    std::unique_ptr<TfrmHowellMenu> m_howellDialog;
+    std::unique_ptr<TfrmIMitchell> m_iMitchellDialog;
     std::unique_ptr<TfrmGenMitchells> m_genMitchellsDialog;
     // They keep the workbench's settings, so they go before it.
     std::unique_ptr<TfrmExport> m_exportDialog;

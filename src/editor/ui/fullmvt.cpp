@@ -308,7 +308,7 @@ void TfrmFullMvt::BuildMenus()
     run(Item(guides, "Generate &all guides", "Generateallguides1"), &TfrmFullMvt::Generateallguides1Click);
 
     QMenu *tools = menu("&Tools", "Tools1");
-    Item(tools, "&Generate rounds", "Generateround1")->setEnabled(false);
+    run(Item(tools, "&Generate rounds", "Generateround1"), &TfrmFullMvt::Generateround1Click);
     run(Item(tools, "&Balance movement", "Bestbalance1"), &TfrmFullMvt::Bestbalance1Click);
     run(Item(tools, "&Generate description", "Describe1"), &TfrmFullMvt::Describe1Click);
     tools->addSeparator();
@@ -627,6 +627,19 @@ void TfrmFullMvt::Bestbalance1Click()
         button->setChecked(true);
     m_model->Refresh();
     AnalyseIfAutomatic();
+}
+
+void TfrmFullMvt::Generateround1Click()
+{
+    EndEdit();
+    if (!File())
+        return;
+    const QModelIndex current = MvtTable->currentIndex();
+    const int round = current.isValid() ? current.row() + 1 : 1;
+    m_host.GenerateRounds(round, [this] {
+        m_model->Refresh();
+        AnalyseIfAutomatic();
+    });
 }
 
 void TfrmFullMvt::Teammates1Click()

@@ -55,6 +55,9 @@ public:
     virtual void ShowComparisons(const TAnalysisOptions &options) = 0;
     virtual void ShowBalance() = 0;
     virtual void ShowTeamMates() = 0;
+    // The round generator that fits the movement's class, modally, first aimed at
+    // `currentRound`; `redraw` runs after each step it writes.
+    virtual void GenerateRounds(int currentRound, const std::function<void()> &redraw) = 0;
     // Opens every movement of the library in turn as the current one, runs `analyse` on it and
     // saves it when that returns true.
     virtual void FindGood(const std::function<bool(TMovementFile &file)> &analyse) = 0;
@@ -86,6 +89,7 @@ public:
     void Describe1Click();
     void Bestbalance1Click();
     void Teammates1Click();
+    void Generateround1Click();
     void Open1Click();
     void Save1Click();
     void Saveasnew1Click();

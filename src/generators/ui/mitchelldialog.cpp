@@ -1,5 +1,6 @@
 #include "generators/ui/mitchelldialog.h"
 
+#include "generators/ui/referencechoice.h"
 #include "gui/dialogplacement.h"
 #include "gui/errorbox.h"
 #include "gui/widgets.h"
@@ -7,7 +8,6 @@
 #include "store/encoding.h"
 #include "store/movementfile.h"
 #include "store/mvtfile.h"
-#include "store/referencedata.h"
 #include "store/settings.h"
 
 #include <QButtonGroup>
@@ -23,17 +23,6 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-
-QLineEdit *TextField(QWidget *parent, const char *objectName)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(objectName));
-    return field;
-}
-
-} // namespace
 
 TfrmMitchellMenu::TfrmMitchellMenu(TSettings &settings, QWidget *parent)
     : TScriptableDialog(parent), m_settings(settings)
@@ -178,16 +167,7 @@ void TfrmMitchellMenu::FormShow()
     nfRounds->setValue(std::max(header.Rounds, 1));
     nfSets->setValue(std::max(header.Rounds, 1));
     nfSetNo->setValue(1);
-    cbReference->clear();
-    try {
-        for (const std::string &reference : ReadReferenceList(m_appPath))
-            cbReference->addItem(FromWindows1252(reference));
-    } catch (const std::exception &) {
-        // Without the reference file the list offers "Generic" alone.
-    }
-    if (cbReference->findText(QStringLiteral("Generic")) < 0)
-        cbReference->addItem(QStringLiteral("Generic"));
-    cbReference->setCurrentIndex(cbReference->findText(QStringLiteral("Generic")));
+    LoadReferenceChoice(*cbReference, m_appPath, "Generic");
     m_settingFields = false;
     m_roundsEdited = false;
     m_setsEdited = false;

@@ -3,6 +3,7 @@
 #include "editor/movementgrid.h"
 #include "editor/ui/fullmvt.h"
 #include "generators/ui/genmitchellsdialog.h"
+#include "generators/ui/howelldialog.h"
 #include "generators/ui/mitchelldialog.h"
 #include "generators/ui/newdialog.h"
 #include "store/commatext.h"
@@ -106,17 +107,28 @@ TEST(Generators, NewRefusesBadSizesAndStaysOpenWhenTheMitchellIsCancelled)
     EXPECT_EQ(desk.window->workbench().Index()->Count(), entries);
 }
 
-TEST(Generators, NewUndefinedAndHowellAreFiledAsTheyStart)
+TEST(Generators, NewHowellIsRotatedByTheHowellDialogAndFiled)
 {
     MainWindowDesk desk;
     desk.Show();
     ScriptDialog<TfrmNew>([](TfrmNew &dialog) { ChooseNew(dialog, 0, "Four table start", 4, 0); });
     ScriptDialog<TfrmFullMvt>([](TfrmFullMvt &editor) { editor.accept(); });
+    ScriptDialog<TfrmHowellMenu>([](TfrmHowellMenu &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QLatin1String(kHowellDialogCaption));
+        EXPECT_EQ(Control<QSpinBox>(dialog, "nfRounds")->value(), 7);
+        EXPECT_EQ(Control<QLineEdit>(dialog, "edName")->text(), QStringLiteral("Four table start"));
+        Keep(dialog, "howell-dialog.png");
+        Control<QPushButton>(dialog, "btnSave")->click();
+    });
     desk.Trigger("New1");
     TWorkbench &workbench = desk.window->workbench();
     ASSERT_TRUE(workbench.MovementOpen());
-    EXPECT_EQ(workbench.Movement()->GetHeader()->Rounds, 1);
+    const TMovementRecord &header = *workbench.Movement()->GetHeader();
+    EXPECT_EQ(header.Rounds, 7);
+    EXPECT_EQ(header.MovementType, mtHowell);
     EXPECT_EQ(*workbench.Movement()->FindTable(1, 1), (tTableRecord{1, 1, 8, 1, 1, false}));
+    EXPECT_EQ(*workbench.Movement()->FindTable(2, 1), (tTableRecord{2, 1, 8, 2, 2, false}));
+    EXPECT_NE(workbench.Index()->FindEntry(workbench.Movement()->GetFileNo()), nullptr);
 }
 
 TEST(Generators, MitchellDialogKeepsRoundsTheDirectorTyped)

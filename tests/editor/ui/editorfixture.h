@@ -54,6 +54,11 @@ public:
     void ShowComparisons(const TAnalysisOptions &) override { ++comparisons; }
     void ShowBalance() override { ++balances; }
     void ShowTeamMates() override { ++teamMates; }
+    void GenerateRounds(int currentRound, const std::function<void()> &redraw) override
+    {
+        generateRounds.push_back(currentRound);
+        redraw();
+    }
     void FindGood(const std::function<bool(TMovementFile &file)> &analyse) override
     {
         findGoodResults.push_back(analyse(*file));
@@ -68,6 +73,7 @@ public:
     int comparisons = 0;
     int balances = 0;
     int teamMates = 0;
+    std::vector<int> generateRounds;
     std::vector<bool> findGoodResults;
 };
 

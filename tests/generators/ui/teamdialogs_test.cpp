@@ -1,6 +1,7 @@
 #include "generators/ui/eventeamsdialog.h"
 #include "generators/ui/oddteamsdialog.h"
 
+#include "generators/ui/dialogdesk.h"
 #include "scriptedprompt.h"
 #include "store/settings.h"
 #include "testsupport.h"
@@ -29,17 +30,8 @@ extern "C" const char *__lsan_default_suppressions()
 
 namespace {
 
-QApplication &Application()
-{
-    static int argc = 1;
-    static char name[] = "test_generators_ui";
-    static char *argv[] = {name, nullptr};
-    static QApplication *application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
+using test::Application;
+using test::Keep;
 
 // A scratch data folder with the shipped patterns and a settings file of its own.
 struct TeamsDesk {
@@ -69,13 +61,6 @@ void ExpectNothingClipped(const QWidget &window)
             continue;
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     }
-}
-
-// Saves the window's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
-void Keep(QWidget &window, const char *name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
 std::vector<std::string> DrawLines(int teams, bool stationary)
