@@ -150,9 +150,8 @@ void TRoundgenDialog::ShowNumberRule(int rule, QLabel *label, QSpinBox *limit, Q
                                      int count)
 {
     const bool stepped = rule == rrIncrement || rule == rrDecrement;
-    QWidget *fields[] = {label, limit, becomes, repeat};
-    for (QWidget *field : fields)
-        field->setVisible(stepped);
+    // The group holds the limit, "becomes" and repeat with their labels.
+    limit->parentWidget()->setVisible(stepped);
     if (!stepped)
         return;
     TNumberRule defaults{rule};

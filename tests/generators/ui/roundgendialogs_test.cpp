@@ -59,9 +59,9 @@ TEST(RoundgenDialog, ProcessAndStepStaysOnTheLastRound)
         EXPECT_EQ(window.windowTitle(), QLatin1String("Round generator"));
         EXPECT_EQ(Control<QSpinBox>(window, "nfRound")->value(), 5);
         EXPECT_EQ(Control<QSpinBox>(window, "nfFromRound")->value(), 4);
-        EXPECT_TRUE(Control<QSpinBox>(window, "nfMaxMin")->isHidden());
+        EXPECT_FALSE(Control<QSpinBox>(window, "nfMaxMin")->isVisibleTo(&window));
         ASSERT_TRUE(RunDialogSteps(window, "rgPairs=1"));
-        EXPECT_FALSE(Control<QSpinBox>(window, "nfMaxMin")->isHidden());
+        EXPECT_TRUE(Control<QSpinBox>(window, "nfMaxMin")->isVisibleTo(&window));
         EXPECT_EQ(Control<QSpinBox>(window, "nfMaxMin")->value(), 8);
         EXPECT_EQ(Control<QSpinBox>(window, "nfBecomes")->value(), 1);
 
