@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "analysis/ui/errorswindow.h"
 #include "editor/movementgrid.h"
 #include "editor/ui/fullmvt.h"
 #include "generators/ui/genmitchellsdialog.h"
@@ -113,6 +114,12 @@ TEST(Generators, NewHowellIsRotatedByTheHowellDialogAndFiled)
     desk.Show();
     ScriptDialog<TfrmNew>([](TfrmNew &dialog) { ChooseNew(dialog, 0, "Four table start", 4, 0); });
     ScriptDialog<TfrmFullMvt>([](TfrmFullMvt &editor) { editor.accept(); });
+    // The default first round replays board sets: the editor's analysis lists them on opening.
+    int errorsShown = 0;
+    ScriptDialog<TfrmErrors>([&](TfrmErrors &errors) {
+        ++errorsShown;
+        errors.accept();
+    });
     ScriptDialog<TfrmHowellMenu>([](TfrmHowellMenu &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QLatin1String(kHowellDialogCaption));
         EXPECT_EQ(Control<QSpinBox>(dialog, "nfRounds")->value(), 7);
@@ -129,6 +136,7 @@ TEST(Generators, NewHowellIsRotatedByTheHowellDialogAndFiled)
     EXPECT_EQ(*workbench.Movement()->FindTable(1, 1), (tTableRecord{1, 1, 8, 1, 1, false}));
     EXPECT_EQ(*workbench.Movement()->FindTable(2, 1), (tTableRecord{2, 1, 8, 2, 2, false}));
     EXPECT_NE(workbench.Index()->FindEntry(workbench.Movement()->GetFileNo()), nullptr);
+    EXPECT_EQ(errorsShown, 1);
 }
 
 TEST(Generators, MitchellDialogKeepsRoundsTheDirectorTyped)
