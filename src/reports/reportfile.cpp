@@ -45,7 +45,7 @@ std::string Bytes(const QString &text)
     throw EConvertError("Malformed report layout: " + what);
 }
 
-QJsonObject FontJson(const TFontSpec &font)
+QJsonObject FontJson(const TReportFont &font)
 {
     return {{QStringLiteral("name"), Text(font.name)}, {QStringLiteral("size"), font.size}, {QStringLiteral("style"), font.style}, {QStringLiteral("colour"), font.colour}};
 }
@@ -152,10 +152,10 @@ private:
     std::string m_where;
 };
 
-TFontSpec FontFrom(const QJsonObject &json, const std::string &where)
+TReportFont FontFrom(const QJsonObject &json, const std::string &where)
 {
     const Reader reader(json, where);
-    TFontSpec font;
+    TReportFont font;
     font.name = reader.text("name");
     font.size = reader.integer("size", 1, 500, 10);
     font.style = reader.integer("style", 0, 15);

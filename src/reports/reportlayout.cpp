@@ -28,7 +28,8 @@ class BandCursor
 public:
     // `ruleWidth`: how far lines across the band reach; the page header and footer span every
     // column.
-    BandCursor(TLayoutBand &band, const TFontSpec &font, const TTextMetrics &metrics, int columnWidth, int ruleWidth = 0)
+    BandCursor(TLayoutBand &band, const TReportFont &font, const TTextMetrics &metrics, int columnWidth,
+               int ruleWidth = 0)
         : m_band(band), m_font(font), m_columnWidth(columnWidth), m_ruleWidth(ruleWidth > 0 ? ruleWidth : columnWidth)
     {
         m_rowHeight = metrics.height(font, "XXX") + 1;
@@ -89,7 +90,7 @@ public:
 
 private:
     TLayoutBand &m_band;
-    TFontSpec m_font;
+    TReportFont m_font;
     int m_columnWidth;
     int m_ruleWidth;
     int m_rowHeight;

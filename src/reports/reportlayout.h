@@ -24,7 +24,7 @@ struct TLayoutElement {
     int systemVariable = -1; // system variable: its place in SystemVariables()
     int x = 0, y = 0, width = 0, height = 0;
     char alignment = 'l';
-    TFontSpec font;
+    TReportFont font;
     LineEdge edge = LineEdge::Top;
     int thickness = 0; // line: its pen width
     int saveOrder = 0; // data text: its place in the text-file output, 0 for none

@@ -143,7 +143,7 @@ std::string HtmlText(const std::string &bytes)
     return html;
 }
 
-std::string CssFont(const TFontSpec &font)
+std::string CssFont(const TReportFont &font)
 {
     std::string css = "font-family:'" + HtmlText(Replaced(font.name, "'", "")) + "',sans-serif;font-size:"
                       + std::to_string(font.size) + "pt;";

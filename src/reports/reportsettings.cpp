@@ -220,13 +220,13 @@ bool ReadSection(int section, ItemReader &reader, TReportSettings &settings, con
 
 } // namespace
 
-int TTextMetrics::width(const TFontSpec &font, std::string_view text) const
+int TTextMetrics::width(const TReportFont &font, std::string_view text) const
 {
     const double average = font.size * kLayoutDpi / kPointsPerInch * 0.56;
     return static_cast<int>(std::lround(average * static_cast<double>(text.size())));
 }
 
-int TTextMetrics::height(const TFontSpec &font, std::string_view) const
+int TTextMetrics::height(const TReportFont &font, std::string_view) const
 {
     return static_cast<int>(std::lround(font.size * kLayoutDpi / kPointsPerInch * 1.15));
 }
@@ -322,12 +322,12 @@ int TReportFields::sortEntryOfField(int field) const
     return static_cast<int>(found - m_sortNames.begin());
 }
 
-int TReportFields::xWidth(const TFontSpec &font, int count) const
+int TReportFields::xWidth(const TReportFont &font, int count) const
 {
     return m_metrics.width(font, std::string(static_cast<std::size_t>(std::max(0, count)), 'X'));
 }
 
-std::vector<TFieldItem> TReportFields::sourceItems(int band, const TFontSpec &font) const
+std::vector<TFieldItem> TReportFields::sourceItems(int band, const TReportFont &font) const
 {
     std::vector<TFieldItem> items;
     const int space = xWidth(font, 1);
@@ -355,7 +355,7 @@ std::vector<TFieldItem> TReportFields::sourceItems(int band, const TFontSpec &fo
     return items;
 }
 
-TFieldItem TReportFields::blankItem(int number, const TFontSpec &font) const
+TFieldItem TReportFields::blankItem(int number, const TReportFont &font) const
 {
     TFieldItem item;
     item.prefix = "blank.";

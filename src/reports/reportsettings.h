@@ -16,12 +16,12 @@ namespace tavrin {
 
 class TSettings;
 
-struct TFontSpec {
+struct TReportFont {
     std::string name = "Arial";
     int size = 10;
     int style = 0; // 1 bold, 2 italic, 4 underline, 8 strike-out
     int colour = 0;
-    bool operator==(const TFontSpec &) const = default;
+    bool operator==(const TReportFont &) const = default;
 };
 
 // Text sizes in pixels at the layout's fixed resolution of 96 per inch. Windows measure with
@@ -30,8 +30,8 @@ class TTextMetrics
 {
 public:
     virtual ~TTextMetrics() = default;
-    virtual int width(const TFontSpec &font, std::string_view text) const;
-    virtual int height(const TFontSpec &font, std::string_view text) const;
+    virtual int width(const TReportFont &font, std::string_view text) const;
+    virtual int height(const TReportFont &font, std::string_view text) const;
 };
 const TTextMetrics &EstimatedMetrics();
 
@@ -64,7 +64,7 @@ const std::array<TSystemVariable, 8> &SystemVariables();
 enum BandIndex { bandDetail = 0, bandHeader = 1, bandFooter = 2, bandGroup = 3 };
 
 struct TBandSettings {
-    TFontSpec font;
+    TReportFont font;
     int bandHeight = 0;
     int lineHeight = 2;
     bool rule = false;   // detail, header and group: under line; footer: over line
@@ -97,7 +97,7 @@ struct TPaperSettings {
 
 // What a reset starts from: the "setup" values of the settings store.
 struct TReportDefaults {
-    std::array<TFontSpec, 4> fonts;
+    std::array<TReportFont, 4> fonts;
     TPaperSettings paper;
 };
 TReportDefaults ReadReportDefaults(const TSettings &settings);
@@ -129,11 +129,11 @@ public:
     int fieldOfSortEntry(int entry) const;
     int sortEntryOfField(int field) const;
     // The band's source list refilled, items sized in `font`.
-    std::vector<TFieldItem> sourceItems(int band, const TFontSpec &font) const;
+    std::vector<TFieldItem> sourceItems(int band, const TReportFont &font) const;
     // A new blank spacer numbered `number`.
-    TFieldItem blankItem(int number, const TFontSpec &font) const;
+    TFieldItem blankItem(int number, const TReportFont &font) const;
     const TTextMetrics &metrics() const { return m_metrics; }
-    int xWidth(const TFontSpec &font, int count) const;
+    int xWidth(const TReportFont &font, int count) const;
 
 private:
     std::vector<TDataField> m_fields;

@@ -21,14 +21,14 @@ namespace {
 
 constexpr double kPointsPerInch = 72.0;
 
-QFont FontOf(const TFontSpec &spec)
+QFont FontOf(const TReportFont &reportFont)
 {
-    QFont font(FromWindows1252(spec.name));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * kLayoutDpi / kPointsPerInch))));
-    font.setBold(spec.style & 1);
-    font.setItalic(spec.style & 2);
-    font.setUnderline(spec.style & 4);
-    font.setStrikeOut(spec.style & 8);
+    QFont font(FromWindows1252(reportFont.name));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(reportFont.size * kLayoutDpi / kPointsPerInch))));
+    font.setBold(reportFont.style & 1);
+    font.setItalic(reportFont.style & 2);
+    font.setUnderline(reportFont.style & 4);
+    font.setStrikeOut(reportFont.style & 8);
     return font;
 }
 
@@ -71,12 +71,12 @@ bool GuiRuns()
 
 } // namespace
 
-int TQtTextMetrics::width(const TFontSpec &font, std::string_view text) const
+int TQtTextMetrics::width(const TReportFont &font, std::string_view text) const
 {
     return static_cast<int>(std::ceil(QFontMetricsF(FontOf(font)).horizontalAdvance(FromWindows1252(text))));
 }
 
-int TQtTextMetrics::height(const TFontSpec &font, std::string_view) const
+int TQtTextMetrics::height(const TReportFont &font, std::string_view) const
 {
     return static_cast<int>(std::ceil(QFontMetricsF(FontOf(font)).height()));
 }

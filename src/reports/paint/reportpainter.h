@@ -16,8 +16,8 @@ namespace tavrin {
 class TQtTextMetrics : public TTextMetrics
 {
 public:
-    int width(const TFontSpec &font, std::string_view text) const override;
-    int height(const TFontSpec &font, std::string_view text) const override;
+    int width(const TReportFont &font, std::string_view text) const override;
+    int height(const TReportFont &font, std::string_view text) const override;
 };
 // The real fonts when a QGuiApplication runs, else the estimate.
 const TTextMetrics &ReportMetrics();
