@@ -247,12 +247,10 @@ void TZipArchive::ExtractEntry(const TZipEntry &entry, const std::string &target
         if (count > 0 && out->write(chunk.data(), static_cast<qint64>(chunk.size())) != count)
             count = -1;
     }
-    bool done = count == 0;
-    if (auto *saved = dynamic_cast<QSaveFile *>(out.get()))
-        done = saved->commit() && done;
-    else
-        done = out->flush() && done;
-    if (!done)
+    // A failed read never commits: the target stays as it was.
+    const bool saved =
+        count == 0 && (sync == TZipSync::EachFile ? static_cast<QSaveFile &>(*out).commit() : out->flush());
+    if (!saved)
         throw EInOutError("Cannot extract " + entry.name + " from " + m_fileName + " to " + target);
 }
 
