@@ -4,6 +4,8 @@
  * count. Arguments: the library, and a data folder holding the libraries Alpha and Beta.
  */
 
+#include "companioncheck.h"
+
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -11,12 +13,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-/* Fontconfig keeps its caches until the process ends; they are not the library's leaks. */
-const char *__lsan_default_suppressions(void)
-{
-    return "leak:libfontconfig\n";
-}
 
 enum { kSuccess = -1, kFailure = 0, kBufferSize = 1024 };
 
@@ -57,24 +53,6 @@ static struct {
     FirstMvtFunction GetFirstMvt;
 } tools;
 
-static int failures = 0;
-
-#define CHECK(condition)                                                                                           \
-    do {                                                                                                           \
-        if (!(condition)) {                                                                                        \
-            fprintf(stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #condition);                              \
-            ++failures;                                                                                            \
-        }                                                                                                          \
-    } while (0)
-
-#define CHECK_TEXT(buffer, expected)                                                                               \
-    do {                                                                                                           \
-        if (strcmp((buffer), (expected)) != 0) {                                                                   \
-            fprintf(stderr, "%s:%d: \"%s\" is not \"%s\"\n", __FILE__, __LINE__, (buffer), (expected));          \
-            ++failures;                                                                                            \
-        }                                                                                                          \
-    } while (0)
-
 /* The upper halves a careless caller may leave in a 16-bit argument's slot, and the upper
  * three quarters for an 8-bit one. */
 static const uint32_t kHigh16[] = {0x00000000u, 0x00010000u, 0x7fff0000u, 0xdead0000u, 0xffff0000u};
@@ -93,58 +71,30 @@ static int32_t Slot8(int value, int variant)
 
 static void *Load(const char *path)
 {
-    void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
+    void *library = OpenLibrary(path);
+    if (!library)
         return NULL;
-    }
-#define RESOLVE(name)                                                                                              \
-    do {                                                                                                           \
-        *(void **)&tools.name = dlsym(library, #name);                                                             \
-        if (!tools.name) {                                                                                         \
-            fprintf(stderr, "%s is not exported\n", #name);                                                        \
-            return NULL;                                                                                           \
-        }                                                                                                          \
-    } while (0)
-    RESOLVE(GetNextMvtName);
-    RESOLVE(GetFirstMvtName);
-    RESOLVE(GetMovementIndex);
-    RESOLVE(GetMovementTitle);
-    RESOLVE(GetMovementName);
-    RESOLVE(UnLoadMovementText);
-    RESOLVE(LoadMovementText);
-    RESOLVE(GetLibClose);
-    RESOLVE(GetNexttLib);
-    RESOLVE(GetFirstLib);
-    RESOLVE(ExportMovement);
-    RESOLVE(PickMovement);
-    RESOLVE(GetDisplay);
-    RESOLVE(GetDetails);
-    RESOLVE(GetMvtClose);
-    RESOLVE(GetNextMvt);
-    RESOLVE(GetFirstMvt);
-#undef RESOLVE
+    RESOLVE(tools, library, GetNextMvtName);
+    RESOLVE(tools, library, GetFirstMvtName);
+    RESOLVE(tools, library, GetMovementIndex);
+    RESOLVE(tools, library, GetMovementTitle);
+    RESOLVE(tools, library, GetMovementName);
+    RESOLVE(tools, library, UnLoadMovementText);
+    RESOLVE(tools, library, LoadMovementText);
+    RESOLVE(tools, library, GetLibClose);
+    RESOLVE(tools, library, GetNexttLib);
+    RESOLVE(tools, library, GetFirstLib);
+    RESOLVE(tools, library, ExportMovement);
+    RESOLVE(tools, library, PickMovement);
+    RESOLVE(tools, library, GetDisplay);
+    RESOLVE(tools, library, GetDetails);
+    RESOLVE(tools, library, GetMvtClose);
+    RESOLVE(tools, library, GetNextMvt);
+    RESOLVE(tools, library, GetFirstMvt);
     /* The library's own functions stay inside it. */
     CHECK(dlsym(library, "_ZN6tavrin11GetFirstLibEPc") == NULL);
     CHECK(dlsym(library, "_ZN6tavrin17FinderParametersEv") == NULL);
     return library;
-}
-
-/* The per-user settings of this run: a folder of its own, naming the data folder. */
-static int UseDataFolder(const char *configFolder, const char *dataFolder)
-{
-    char path[4096];
-    snprintf(path, sizeof path, "%s/Brellwick", configFolder);
-    if (mkdir(path, 0700) != 0)
-        return 0;
-    snprintf(path, sizeof path, "%s/Brellwick/Qor_Movements.conf", configFolder);
-    FILE *settings = fopen(path, "w");
-    if (!settings)
-        return 0;
-    fprintf(settings, "[Profile]\nAppPath=%s\n", dataFolder);
-    fclose(settings);
-    setenv("XDG_CONFIG_HOME", configFolder, 1);
-    return 1;
 }
 
 static void CheckLibraries(void)
@@ -246,12 +196,6 @@ static void CheckDetails(void)
     CHECK_TEXT(name, "untouched");
 }
 
-static long FileSize(const char *path)
-{
-    struct stat status;
-    return stat(path, &status) == 0 ? (long)status.st_size : -1;
-}
-
 /* Every variant of the slots gives the clean call's answer, and a written export is whole. */
 static void CheckExport(const char *folder)
 {
@@ -346,14 +290,5 @@ int main(int argc, char **argv)
     CheckExport(scratch);
     CheckPickMovement();
     CHECK(dlclose(library) == 0);
-
-    char command[4200];
-    snprintf(command, sizeof command, "rm -rf '%s'", scratch);
-    if (system(command) != 0)
-        fprintf(stderr, "could not remove %s\n", scratch);
-    if (failures)
-        fprintf(stderr, "%d checks failed\n", failures);
-    else
-        printf("every export answered as expected\n");
-    return failures ? 1 : 0;
+    return Finish(scratch, "every export answered as expected");
 }
