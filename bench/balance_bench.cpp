@@ -1,13 +1,16 @@
-// Candidates per second of the balancing search, against a plain reference that evaluates
-// every candidate the slow way: the step switched on fixed arrays, the comparison matrix and
-// the seating copied into a job, every pair measured again on a thread of its own made for
-// that one candidate, under a reader lock per entry. Three searches: rounds with 3 switches on
-// a 15-table two-winner Mitchell, tables with 4 switches on a 13-table 12-round Howell-type
-// movement, and 100,000 random steps on a 10-table 27-round movement. Both must find the same
-// best candidate; a benchmark stops with an error when they do not.
+// Candidates per second of the balancing search against two references that switch the step
+// on fixed arrays and measure every pair again. The literal one evaluates every candidate the
+// slow way: the comparison matrix and the seating copied into a job, measured on a thread of
+// its own made for that one candidate, under a reader lock per entry. The plain one measures on
+// the calling thread with no copy and no lock; it is the honest yardstick of the engine on one
+// core. Three searches: rounds with 3 switches on a 15-table two-winner Mitchell, tables with 4
+// switches on a 13-table 12-round Howell-type movement, and 100,000 random steps on a 10-table
+// 27-round movement. All three must find the same best candidate; a benchmark stops with an
+// error when they do not.
 //
-// The argument is the number of workers (engine) or of jobs in flight (reference); with 1 the
-// benchmark keeps to one core, threads it starts included. Building the model is not timed.
+// The argument is the number of workers (engine) or of jobs in flight (literal reference); with
+// 1 the benchmark keeps to one core, threads it starts included. Building the model is not
+// timed. Compare the engine on one worker with BM_Plain.
 // On a shared machine run with --benchmark_enable_random_interleaving and repetitions, so that
 // the one-core and two-core figures are measured side by side.
 
@@ -344,6 +347,7 @@ public:
         m_model->Take(counted);
     }
 
+    // The literal form: a copy and a thread per candidate, a reader lock per entry.
     Best Run(std::int64_t &candidates)
     {
         Begin();
@@ -357,6 +361,18 @@ public:
             ++candidates;
             CollectJob(*job);
             running += LaunchJob() ? 1 : 0;
+        }
+        return m_best;
+    }
+
+    // The plain form of the same walk: the same toggles and a full recount of every pair on
+    // the calling thread, with no copy and no lock.
+    Best RunPlain(std::int64_t &candidates)
+    {
+        Begin();
+        while (Step()) {
+            ++candidates;
+            Consider({m_model->Deviation(), m_model->SwitchCount, m_stepCount});
         }
         return m_best;
     }
@@ -449,8 +465,15 @@ private:
 
     void CollectJob(Job &job)
     {
-        std::shared_lock lock(job.Lock);
-        const Best candidate{job.Deviation, job.SwitchCount, job.Seq};
+        {
+            std::shared_lock lock(job.Lock);
+            Consider({job.Deviation, job.SwitchCount, job.Seq});
+        }
+        m_spareJobs.push_back(&job);
+    }
+
+    void Consider(const Best &candidate)
+    {
         const bool kept = candidate.Beats(m_best);
         if (kept) {
             m_best = candidate;
@@ -459,7 +482,6 @@ private:
         } else if (m_options.Type == btRandom) {
             m_random.UndoRandomStep([&](int round, int table) { return m_model->ToggleSwitch(round, table); });
         }
-        m_spareJobs.push_back(&job);
     }
 
     TBalanceOptions m_options;
@@ -535,11 +557,16 @@ bool SameBest(Case &c, std::string &label)
     const TMovement model = CountedModel(*c.file);
     std::int64_t candidates = 0;
     const reference::Best slow = reference::Search(model, c.options, 1).Run(candidates);
+    std::int64_t plainCandidates = 0;
+    const reference::Best plain = reference::Search(model, c.options, 1).RunPlain(plainCandidates);
     label = "BestSequence " + std::to_string(engine.HeaderBestSequence()) + " bias " + FormatFigure(engine.BestSD)
             + ", reference BestSequence " + std::to_string(slow.Seq + 1) + " bias "
             + FormatFigure(static_cast<double>(slow.Deviation) / 10000.0);
-    return engine.BestSeq == slow.Seq && std::llround(engine.BestSD * 10000) == slow.Deviation
-           && engine.BestSwitchCount == slow.Switches && engine.Candidates == candidates;
+    const auto same = [&](const reference::Best &best, std::int64_t count) {
+        return engine.BestSeq == best.Seq && std::llround(engine.BestSD * 10000) == best.Deviation
+               && engine.BestSwitchCount == best.Switches && engine.Candidates == count;
+    };
+    return same(slow, candidates) && same(plain, plainCandidates);
 }
 
 void BM_Engine(benchmark::State &state, int caseIndex)
@@ -580,9 +607,52 @@ void BM_Reference(benchmark::State &state, int caseIndex)
                                                                  benchmark::Counter::kIsRate);
 }
 
+void BM_Plain(benchmark::State &state, int caseIndex)
+{
+    Case c = MakeCase(caseIndex);
+    const TMovement model = CountedModel(*c.file);
+    const OneCore oneCore(true);
+    std::int64_t candidates = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reference::Search search(model, c.options, 1);
+        state.ResumeTiming();
+        search.RunPlain(candidates);
+    }
+    state.counters["candidates_per_second"] = benchmark::Counter(static_cast<double>(candidates),
+                                                                 benchmark::Counter::kIsRate);
+}
+
+// The long search a director waits for: rounds with 6 switches on a 45-table Mitchell, the
+// engine alone (the references would take hours), once per run.
+void BM_EngineLong(benchmark::State &state)
+{
+    auto file = Mitchell(45);
+    TBalanceOptions options;
+    options.Type = btRounds;
+    options.Switches = 6;
+    options.Workers = static_cast<int>(state.range(0));
+    const OneCore oneCore(state.range(0) == 1);
+    std::int64_t candidates = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBalanceSearch search(*file, options);
+        state.ResumeTiming();
+        const TBalanceResult result = search.Run({}, kNeverStop);
+        candidates += result.Candidates;
+        state.SetLabel("BestSequence " + std::to_string(result.HeaderBestSequence()) + " bias "
+                       + FormatFigure(result.BestSD));
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+BENCHMARK(BM_EngineLong)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_Engine, rounds3_mitchell15, 0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Engine, tables4_howell13x12, 1)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Engine, random_10x27, 2)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Plain, rounds3_mitchell15, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Plain, tables4_howell13x12, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Plain, random_10x27, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Reference, rounds3_mitchell15, 0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Reference, tables4_howell13x12, 1)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Reference, random_10x27, 2)
