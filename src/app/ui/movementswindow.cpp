@@ -176,10 +176,10 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"Options1", "Exportmovement1", "&Export movement", &W::Exportmovement1Click, &S::exportMovement},
         {"Options1", "GenerateMitchells1", "&Generate Mitchells", &W::GenerateMitchells1Click},
         {"Options1", "Copymovements1", "&Copy movements", &W::Copymovements1Click},
-        {"Options1", "Changemovements1", "Change &movements"},
+        {"Options1", "Changemovements1", "Change &movements", &W::Changemovements1Click},
         {"Options1", "Automaticsave1", "&Automatic save", &W::Automaticsave1Click, nullptr, nullptr, true},
-        {"Options1", "Clonemovement1", "Cl&one movement", nullptr, &S::cloneMovement},
-        {"Options1", "Appendmovement1", "A&ppend movement"},
+        {"Options1", "Clonemovement1", "Cl&one movement", &W::Clonemovement1Click, &S::cloneMovement},
+        {"Options1", "Appendmovement1", "A&ppend movement", &W::Appendmovement1Click, &S::close},
         {"Options1", "Oddteamsdraw1", "Odd teams draw", &W::Oddteamsdraw1Click},
         {"Options1", "Multipleteamsdraw1", "Multiple teams draw", &W::Multipleteamsdraw1Click},
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,6 +25,8 @@ class QRadioButton;
 class QWidget;
 
 namespace tavrin {
+
+struct TChangeRequest;
 
 inline constexpr const char *kMainWindowCaption = "Tavrin - the movement Wizard";
 
@@ -103,6 +106,9 @@ public:
     void Exportalllibraries1Click();
     void Delete1Click();
     void Copymovements1Click();
+    void Clonemovement1Click();
+    void Appendmovement1Click();
+    void Changemovements1Click();
     void Saveinother1Click();
     void Delphipascal1Click();
     void Visualbasic1Click();
@@ -144,6 +150,8 @@ private:
     void MenuEventClick(int fileNo);
     // Shows the workbench state: caption, movement, description, class, library and item states.
     void Refresh();
+    // Change selected movements after the dialog's OK: the finder, the question, the changes.
+    void ChangeSelectedMovements(const TChangeRequest &request, const std::function<void(int done, int count)> &progress);
     void ShowLibraryDescription();
     void SetItemStates();
     void FocusDefaultButton();

@@ -81,7 +81,7 @@ TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
         {"Close1", "&Close", false}, {"Exit1", "E&xit", true},
         {"Importmovement1", "&Import movement", true}, {"Exportmovement1", "&Export movement", false},
         {"GenerateMitchells1", "&Generate Mitchells", true}, {"Copymovements1", "&Copy movements", true},
-        {"Changemovements1", "Change &movements", false}, {"Automaticsave1", "&Automatic save", true},
+        {"Changemovements1", "Change &movements", true}, {"Automaticsave1", "&Automatic save", true},
         {"Clonemovement1", "Cl&one movement", false}, {"Appendmovement1", "A&ppend movement", false},
         {"Oddteamsdraw1", "Odd teams draw", true}, {"Multipleteamsdraw1", "Multiple teams draw", true},
         {"LibraryOpen1", "&Open", true}, {"LibraryNew1", "&New", true}, {"LibraryDelete1", "&Delete", true},
