@@ -1,6 +1,7 @@
 #include "exchange/ui/exportdialog.h"
 #include "exchange/ui/importdialog.h"
 #include "mainwindowfixture.h"
+#include "screenshot.h"
 #include "store/indexfile.h"
 
 #include <QGroupBox>
@@ -9,17 +10,6 @@
 
 using namespace tavrin;
 using namespace tavrin::test;
-
-namespace {
-
-// Saves the dialog's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
-void Keep(QWidget &window, const char *name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
-}
-
-} // namespace
 
 // The open movement, as stored, is written in the chosen format under the proposed name, and the
 // export folder is remembered; the grid choice shows for the grids only.

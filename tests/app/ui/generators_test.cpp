@@ -7,6 +7,7 @@
 #include "generators/ui/howelldialog.h"
 #include "generators/ui/mitchelldialog.h"
 #include "generators/ui/newdialog.h"
+#include "screenshot.h"
 #include "store/commatext.h"
 #include "store/indexfile.h"
 #include "store/movementfile.h"
@@ -29,13 +30,6 @@ T *Control(QWidget &dialog, const char *objectName)
     T *control = dialog.findChild<T *>(QLatin1String(objectName));
     EXPECT_NE(control, nullptr) << objectName;
     return control;
-}
-
-// Saves the dialog's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
-void Keep(QWidget &dialog, const char *name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        dialog.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
 // The New movement dialog's fields for a pairs movement, then Next.

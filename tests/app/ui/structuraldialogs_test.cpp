@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "generators/ui/movementdialogs.h"
+#include "screenshot.h"
 #include "store/movementfile.h"
 #include "testsupport.h"
 
@@ -27,13 +28,6 @@ void Choose(QDialog &dialog, const char *group, int item)
 void Click(QDialog &dialog, const char *button)
 {
     dialog.findChild<QPushButton *>(QLatin1String(button))->click();
-}
-
-// Saves the dialog's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
-void Keep(QWidget &window, const QString &name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name);
 }
 
 } // namespace

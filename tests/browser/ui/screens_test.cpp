@@ -1,6 +1,7 @@
 #include "finderfixture.h"
 
 #include "gui/dialogscript.h"
+#include "screenshot.h"
 
 #include <QFontMetrics>
 #include <QPixmap>
@@ -19,14 +20,6 @@ namespace {
 using Screens = FinderTest;
 
 constexpr QSize kSmallestScreen(1280, 800);
-
-// Set TAVRIN_SCREENSHOTS to a folder to keep pictures of the windows for a look.
-void Keep(QWidget &window, const char *name)
-{
-    const char *folder = std::getenv("TAVRIN_SCREENSHOTS");
-    if (folder && *folder)
-        window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
 
 // Every cell's text fits its column.
 void ExpectNothingClipped(QTableWidget &grid)
@@ -56,14 +49,14 @@ TEST_F(Screens, FinderAndPickerFitASmallScreenWithNothingClipped)
     auto *grid = Control<QTableWidget>(finder, "sgMovements");
     ASSERT_TRUE(RunDialogSteps(finder, "action=displayMovement;action=displayReference;action=displayBalance"));
     ExpectNothingClipped(*grid);
-    Keep(finder, "finder-one-library");
+    Keep(finder, "finder-one-library.png");
 
     ASSERT_TRUE(RunDialogSteps(finder, "cbAllLibs=1"));
     ExpectNothingClipped(*grid);
-    Keep(finder, "finder-all-libraries");
+    Keep(finder, "finder-all-libraries.png");
 
     TfrmPickLib picker;
     picker.show();
     EXPECT_LE(picker.minimumSizeHint().width(), kSmallestScreen.width());
-    Keep(picker, "picker");
+    Keep(picker, "picker.png");
 }

@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 
 #include "editor/movementgrid.h"
+#include "screenshot.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -28,13 +29,6 @@ void ExpectNothingClipped(const QWidget &window, const char *what)
             continue;
         EXPECT_GE(label->width(), label->minimumSizeHint().width()) << what << ": " << label->text().toStdString();
     }
-}
-
-// Saves the window's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
-void Keep(QWidget &window, const QString &name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name);
 }
 
 std::unique_ptr<TMovementFile> Individuals(int tables, int rounds)

@@ -3,6 +3,8 @@
 // What the generator dialog tests share: one application on the offscreen platform, and
 // pictures of the windows kept to look at by eye.
 
+#include "screenshot.h"
+
 #include <QApplication>
 #include <QString>
 #include <QWidget>
@@ -21,13 +23,6 @@ inline QApplication &Application()
         return new QApplication(argc, argv);
     }();
     return *application;
-}
-
-// Saves the window's picture under $TAVRIN_SCREENSHOTS when that is set.
-inline void Keep(QWidget &window, const char *name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
 } // namespace tavrin::test
