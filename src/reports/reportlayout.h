@@ -44,16 +44,16 @@ struct TLayoutGroup {
     bool newPage = false;
     bool newColumn = false;
     bool hasHeader = false;
-    TLayoutBand header{"grouphead1"};
-    TLayoutBand footer{"groupfoot1"};
+    TLayoutBand header{"grouphead1", true, 0, {}};
+    TLayoutBand footer{"groupfoot1", true, 0, {}};
     bool operator==(const TLayoutGroup &) const = default;
 };
 
 struct TReportLayout {
     TPaperSettings paper;
-    TLayoutBand header{"head1"};
-    TLayoutBand detail{"deta1"};
-    TLayoutBand footer{"foot1"};
+    TLayoutBand header{"head1", true, 0, {}};
+    TLayoutBand detail{"deta1", true, 0, {}};
+    TLayoutBand footer{"foot1", true, 0, {}};
     std::optional<TLayoutGroup> group;
     bool operator==(const TReportLayout &) const = default;
     // The printable width of one column in pixels.

@@ -81,8 +81,9 @@ TEST(Howell, DefaultFourTablesKeepPairEightStillAndRotateTheRest)
         EXPECT_EQ(file->FindTable(round, 1)->NS, 8) << round;
         for (int table = 1; table <= 4; ++table) {
             const tTableRecord &record = *file->FindTable(round, table);
-            if (table > 1)
+            if (table > 1) {
                 EXPECT_EQ(record.NS, Cycled(9 - table, round - 1, 7)) << round << "/" << table;
+            }
             EXPECT_EQ(record.EW, Cycled(table, round - 1, 7)) << round << "/" << table;
             EXPECT_EQ(record.BoardSet, Cycled(table, round - 1, 7)) << round << "/" << table;
         }

@@ -86,8 +86,9 @@ TEST(Mitchell, StaggerUsesLowSetsUntilTheSkipAndHighSetsAfter)
     for (int round = 1; round <= 8; ++round) {
         for (int table = 1; table <= 8; ++table) {
             const int set = file->FindTable(round, table)->BoardSet;
-            if (round <= 4)
+            if (round <= 4) {
                 EXPECT_TRUE(set >= 1 && set <= 4) << round << "/" << table << " set " << set;
+            }
             else
                 EXPECT_TRUE(set > 4 && set <= 8) << round << "/" << table << " set " << set;
         }

@@ -5,6 +5,7 @@
 #include "analysis/ui/teammateswindow.h"
 
 #include "../movementbuilder.h"
+#include "screenshot.h"
 #include "scriptedprompt.h"
 #include "store/settingkeys.h"
 #include "store/settings.h"
@@ -236,13 +237,6 @@ TEST(ErrorsWindow, ShowsEveryLine)
     EXPECT_EQ(errors.Lines().size(), 2);
 }
 
-// Saves the window's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
-static void Keep(QWidget &window, const char *name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
-}
-
 TEST(AnalysisScreens, TheHeatMapAndABalanceRunShowEverything)
 {
     Desk desk;
@@ -253,8 +247,9 @@ TEST(AnalysisScreens, TheHeatMapAndABalanceRunShowEverything)
         comps.show();
         QApplication::processEvents();
         for (const QLabel *label : comps.findChildren<QLabel *>()) {
-            if (label->isVisible())
+            if (label->isVisible()) {
                 EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+            }
         }
         Keep(comps, "comparisons.png");
     }
@@ -265,8 +260,9 @@ TEST(AnalysisScreens, TheHeatMapAndABalanceRunShowEverything)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     for (const QLabel *label : balance.findChildren<QLabel *>()) {
-        if (label->isVisible() && !label->wordWrap())
+        if (label->isVisible() && !label->wordWrap()) {
             EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+        }
     }
     EXPECT_TRUE(Find<QWidget>(balance, "ProgressBar1")->isVisible());
     Keep(balance, "balance-searching.png");

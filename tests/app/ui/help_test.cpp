@@ -34,9 +34,10 @@ TEST(HelpPages, TheContentsAndTheFinderTopicAreInstalledAndNoLinkIsBroken)
             const QString target = found.captured(1).isEmpty() ? page : found.captured(1);
             QFile linked(folder.filePath(target));
             ASSERT_TRUE(linked.open(QIODevice::ReadOnly)) << page.toStdString() << " -> " << target.toStdString();
-            if (!found.captured(3).isEmpty())
+            if (!found.captured(3).isEmpty()) {
                 EXPECT_TRUE(QString::fromUtf8(linked.readAll()).contains(QStringLiteral("id=\"%1\"").arg(found.captured(3))))
                     << page.toStdString() << " -> " << found.captured(0).toStdString();
+            }
         }
     }
 }

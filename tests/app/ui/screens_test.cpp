@@ -8,6 +8,7 @@
 #include "browser/ui/picklib.h"
 #include "gui/saveneeded.h"
 #include "mainwindowfixture.h"
+#include "screenshot.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,22 +44,17 @@ void ExpectNothingClipped(const QMainWindow &window)
 void ExpectWholeText(const QWidget &window)
 {
     for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-        if (button->isVisibleTo(&window))
+        if (button->isVisibleTo(&window)) {
             EXPECT_GE(button->width(), button->sizeHint().width())
                 << window.objectName().toStdString() << ": " << button->text().toStdString();
+        }
     }
     for (const QLabel *label : window.findChildren<QLabel *>()) {
-        if (label->isVisibleTo(&window) && !label->wordWrap() && label->pixmap().isNull())
+        if (label->isVisibleTo(&window) && !label->wordWrap() && label->pixmap().isNull()) {
             EXPECT_GE(label->width(), label->sizeHint().width())
                 << window.objectName().toStdString() << ": " << label->text().toStdString();
+        }
     }
-}
-
-// Saves the window's picture under $TAVRIN_SCREENSHOTS when that is set, to look at by eye.
-void Keep(QWidget &window, const char *name)
-{
-    if (const char *folder = std::getenv("TAVRIN_SCREENSHOTS"))
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
 } // namespace
