@@ -96,6 +96,8 @@ inline constexpr const char *kFooterFont = "FooterFont";
 inline constexpr const char *kFooterSize = "FooterSize";
 inline constexpr const char *kGroupFont = "GroupFont";
 inline constexpr const char *kGroupSize = "GroupSize";
+// The width of the guide-card instruction editor's memo.
+inline constexpr const char *kGuideWidth = "WGuide";
 // The folder a generator's "print to file" writes its PDF into.
 inline constexpr const char *kReportPath = "reportpath";
 

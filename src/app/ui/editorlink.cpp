@@ -1,4 +1,5 @@
 #include "app/ui/editorlink.h"
+#include "reports/ui/guideeditor.h"
 
 #include "analysis/ui/balancewindow.h"
 #include "analysis/ui/compswindow.h"
@@ -86,6 +87,15 @@ void TEditorLink::ShowBalance()
         return;
     TfrmBalance balance(*file, EditorSettings(), Parent());
     balance.exec();
+}
+
+void TEditorLink::EditGuide(int table, int kind)
+{
+    TMovementFile *file = CurrentMovement();
+    if (!file)
+        return;
+    TfrmGuide guide(*file, table, kind, EditorSettings(), Parent());
+    guide.exec();
 }
 
 void TEditorLink::ShowTeamMates()

@@ -31,6 +31,7 @@ public:
     void ShowBalance() override;
     void ShowTeamMates() override;
     void GenerateRounds(int currentRound, const std::function<void()> &redraw) override;
+    void EditGuide(int table, int kind) override;
     void FindGood(const std::function<bool(TMovementFile &file)> &analyse) override;
 
     // The editor while it is shown, so its windows sit on top of it.

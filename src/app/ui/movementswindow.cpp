@@ -22,7 +22,11 @@
 #include "gui/help.h"
 #include "gui/prompt.h"
 #include "gui/widgets.h"
+#include "reports/ui/basegen.h"
+#include "reports/ui/printdialog.h"
 #include "store/encoding.h"
+#include "store/settingkeys.h"
+#include "store/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +171,7 @@ std::span<const TMainCommand> TfrmMovements::Commands()
         {"File1", "Saveasnew1", "Save &as new", &W::Saveasnew1Click, &S::saveAsNew},
         {"File1", "Saveinother1", "Save &in other", &W::Saveinother1Click, &S::saveInOther},
         {"File1", "Delete1", "&Delete", &W::Delete1Click, &S::fileDelete},
-        {"File1", "Print1", "&Print", nullptr, &S::print},
+        {"File1", "Print1", "&Print", &W::Print1Click, &S::print},
         {"File1", "Properties1", "P&roperties", &W::Properties1Click, &S::details, "btDetails"},
         {"File1", "Close1", "&Close", &W::Close1Click, &S::close},
         {"File1", "Exit1", "E&xit", &W::Exit1Click, nullptr, "Button2"},
@@ -490,6 +494,64 @@ void TfrmMovements::Properties1Click()
     editor.exec();
     m_editorLink->SetEditor(nullptr);
     Refresh();
+}
+
+void TfrmMovements::Print1Click()
+{
+    if (!m_workbench->MovementOpen())
+        return;
+    TfrmPrintDialog dialog(m_workbench->Settings(), m_workbench->AppPath(),
+                           m_workbench->Movement()->GetHeader()->MovementClass, this);
+    dialog.launch = [this](const TPrintRequest &request) { LaunchGenerator(request); };
+    dialog.exec();
+}
+
+void TfrmMovements::LaunchGenerator(const TPrintRequest &request)
+{
+    TMovementFile *movement = m_workbench->Movement();
+    if (!movement)
+        return;
+    TGuideContext context;
+    context.appPath = m_workbench->AppPath();
+    context.settings = &m_workbench->Settings();
+    context.movement = movement;
+    context.functions.userName = m_workbench->Settings().ReadString(kProfileSection, keys::kUserName, "");
+    context.functions.library = m_workbench->Library();
+    context.functions.description = DescriptionText(movement->GetHeader()->Description);
+    // A generator's failure ends its run and nothing else.
+    try {
+        std::unique_ptr<TfrmBaseGen> generator =
+            CreateGenerator(request.reportType, movement->GetHeader()->MovementClass, context, this);
+        generator->FormShow();
+        if (request.mode == pmDesign) {
+            generator->exec();
+            return;
+        }
+        if (!generator->printEnabled())
+            return;
+        switch (request.mode) {
+        case pmOpen:
+            generator->Open1Click();
+            return;
+        case pmReportFile: {
+            const std::string path = request.reportPath.size() > 3 ? request.reportPath.substr(3) : std::string();
+            if (generator->OpenReport(path))
+                m_workbench->Settings().WriteString(kProfileSection, request.reportName, path);
+            return;
+        }
+        default:
+            break;
+        }
+        if (generator->openFailed())
+            return;
+        if (request.mode == pmPrint)
+            generator->Button1Click();
+        else if (request.mode == pmPreview)
+            generator->Button2Click();
+        else if (request.mode == pmPdf)
+            generator->Printtofile();
+    } catch (const std::exception &) {
+    }
 }
 
 void TfrmMovements::Automaticsave1Click()

@@ -39,6 +39,7 @@ class TEditorLink;
 class TfrmNew;
 class TFrmEvenTeams;
 class TfrmOddTeams;
+struct TPrintRequest;
 class TfrmExport;
 class TfrmImport;
 
@@ -87,6 +88,9 @@ public:
     void Automaticsave1Click();
     // Shows the properties editor on the open movement.
     void Properties1Click();
+    void Print1Click();
+    // Creates the generator the print dialog asks for and runs it in the request's mode.
+    void LaunchGenerator(const TPrintRequest &request);
     void HelpContentsClick();
     void Oddteamsdraw1Click();
     void Multipleteamsdraw1Click();

@@ -301,10 +301,12 @@ void TfrmFullMvt::BuildMenus()
     Item(analyse, "Check for delete", "Checkfordelete1", true);
 
     QMenu *guides = menu("&Guides", "Guides1");
-    for (const auto &[caption, objectName] :
-         {std::pair{"&N-S Guide", "NSGuide1"}, {"&E-W Guide", "EWGuide1"}, {"&N Guide", "NGuide1"},
-          {"&S Guide", "SGuide1"}, {"&E guide", "Eguide1"}, {"&W guide", "Wguide1"}})
-        Item(guides, caption, objectName)->setEnabled(false);
+    // Each guide item edits one seat's instructions: kinds 0-3 the players' seats, 4 and 5 the pairs'.
+    const std::tuple<const char *, const char *, int> guideItems[] = {
+        {"&N-S Guide", "NSGuide1", 4}, {"&E-W Guide", "EWGuide1", 5}, {"&N Guide", "NGuide1", 0},
+        {"&S Guide", "SGuide1", 1},    {"&E guide", "Eguide1", 2},    {"&W guide", "Wguide1", 3}};
+    for (const auto &[caption, objectName, kind] : guideItems)
+        connect(Item(guides, caption, objectName), &QAction::triggered, this, [this, kind] { EditGuide(kind); });
     run(Item(guides, "Generate &all guides", "Generateallguides1"), &TfrmFullMvt::Generateallguides1Click);
 
     QMenu *tools = menu("&Tools", "Tools1");
@@ -715,6 +717,13 @@ void TfrmFullMvt::RunSwitching(void (*operation)(TMovementFile &file))
     m_headerEdited = true;
     m_model->ShowChanges();
     Analyze(true);
+}
+
+void TfrmFullMvt::EditGuide(int kind)
+{
+    if (!File() || m_currentTable < 1)
+        return;
+    m_host.EditGuide(m_currentTable, kind);
 }
 
 void TfrmFullMvt::Generateallguides1Click()

@@ -58,6 +58,8 @@ public:
     // The round generator that fits the movement's class, modally, first aimed at
     // `currentRound`; `redraw` runs after each step it writes.
     virtual void GenerateRounds(int currentRound, const std::function<void()> &redraw) = 0;
+    // The guide-card instructions of one seat (kind 0-3 North to West, 4 N-S, 5 E-W) of a table.
+    virtual void EditGuide(int table, int kind) = 0;
     // Opens every movement of the library in turn as the current one, runs `analyse` on it and
     // saves it when that returns true.
     virtual void FindGood(const std::function<bool(TMovementFile &file)> &analyse) = 0;
@@ -104,6 +106,7 @@ public:
     void Addroverboards1Click();
     void Addlast2matches1Click();
     void Balancetwosession1Click();
+    void EditGuide(int kind);
     // A double-click at a grid position ({-1, -1} outside every cell), and a drag from one
     // position dropped on another.
     void MvtTableDblClick(const TGridCell &cell);

@@ -21,17 +21,6 @@ namespace {
 
 constexpr double kPointsPerInch = 72.0;
 
-QFont FontOf(const TReportFont &reportFont)
-{
-    QFont font(FromWindows1252(reportFont.name));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(reportFont.size * kLayoutDpi / kPointsPerInch))));
-    font.setBold(reportFont.style & 1);
-    font.setItalic(reportFont.style & 2);
-    font.setUnderline(reportFont.style & 4);
-    font.setStrikeOut(reportFont.style & 8);
-    return font;
-}
-
 // The stored colour number keeps red in its lowest byte.
 QColor ColourOf(int colour)
 {
@@ -70,6 +59,17 @@ bool GuiRuns()
 }
 
 } // namespace
+
+QFont FontOf(const TReportFont &reportFont)
+{
+    QFont font(FromWindows1252(reportFont.name));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(reportFont.size * kLayoutDpi / kPointsPerInch))));
+    font.setBold(reportFont.style & 1);
+    font.setItalic(reportFont.style & 2);
+    font.setUnderline(reportFont.style & 4);
+    font.setStrikeOut(reportFont.style & 8);
+    return font;
+}
 
 int TQtTextMetrics::width(const TReportFont &font, std::string_view text) const
 {

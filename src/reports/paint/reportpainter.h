@@ -5,12 +5,16 @@
 
 #include "reports/reportpages.h"
 
+#include <QFont>
 #include <QImage>
 
 class QPagedPaintDevice;
 class QPainter;
 
 namespace tavrin {
+
+// The font a report element is drawn in, sized in layout pixels.
+QFont FontOf(const TReportFont &reportFont);
 
 // Text sizes measured with the real fonts.
 class TQtTextMetrics : public TTextMetrics

@@ -59,6 +59,7 @@ public:
         generateRounds.push_back(currentRound);
         redraw();
     }
+    void EditGuide(int table, int kind) override { guides.push_back({table, kind}); }
     void FindGood(const std::function<bool(TMovementFile &file)> &analyse) override
     {
         findGoodResults.push_back(analyse(*file));
@@ -74,6 +75,7 @@ public:
     int balances = 0;
     int teamMates = 0;
     std::vector<int> generateRounds;
+    std::vector<std::pair<int, int>> guides;
     std::vector<bool> findGoodResults;
 };
 

@@ -147,3 +147,14 @@ TEST(FullMvt, StatusLineTellsWhereTheActiveCellIs)
     const QString status = editor.findChild<QLabel *>(QStringLiteral("StatusBar1"))->text();
     EXPECT_TRUE(status.endsWith(QLatin1String("Table: 2 Round: 3"))) << status.toStdString();
 }
+
+TEST(FullMvt, GuideItemsEditTheActiveTablesSeat)
+{
+    FakeEditorHost host(Mitchell(5, 5));
+    TfrmFullMvt editor(host);
+    editor.FormShow();
+    static_cast<TMvtTableView &>(editor.GridView()).SetActiveCell({3, 6});
+    editor.findChild<QAction *>(QStringLiteral("EWGuide1"))->trigger();
+    editor.findChild<QAction *>(QStringLiteral("NSGuide1"))->trigger();
+    EXPECT_EQ(host.guides, (std::vector<std::pair<int, int>>{{2, 5}, {2, 4}}));
+}
