@@ -30,6 +30,8 @@ const std::vector<CommandInfo> &Commands()
                    "Howell definition or grids.",
          RunExport},
         {"import", "Make library movements from files of scoring programs, export files or movement files.", RunImport},
+        {"build-sols", "Build a self-orthogonal square from small squares as a file for the square import.",
+         RunBuildSols},
         {"guide", "Write table or personal guide cards of a movement to a PDF or HTML file, or their data file.",
          RunGuide},
         {"edit", "Change a movement's shape as the editor's Tools menu does: rounds, tables, rover boards, matches.",

@@ -26,6 +26,7 @@ int RunGenerateIndividualsMitchell(const QStringList &arguments, Streams streams
 int RunNewMovement(const QStringList &arguments, Streams streams);
 int RunExport(const QStringList &arguments, Streams streams);
 int RunImport(const QStringList &arguments, Streams streams);
+int RunBuildSols(const QStringList &arguments, Streams streams);
 int RunGuide(const QStringList &arguments, Streams streams);
 int RunEdit(const QStringList &arguments, Streams streams);
 int RunClone(const QStringList &arguments, Streams streams);

@@ -24,7 +24,31 @@ const ImportFormatName kImportFormats[] = {
     {"tavrin", std::nullopt},
     {"vantrecks", TImportFormat::Vantrecks},
     {"cyclic-json", TImportFormat::CyclicJson},
+    {"kelvorn", TImportFormat::Kelvorn},
+    {"greco-latin", TImportFormat::GrecoLatin},
+    {"bicyclic", TImportFormat::Bicyclic},
 };
+
+const struct {
+    const char *name;
+    TBicycleVariant variant;
+} kBicycleVariants[] = {
+    {"standard", TBicycleVariant::Standard},
+    {"stanza-1", TBicycleVariant::StanzaOne},
+    {"stanza-2", TBicycleVariant::StanzaTwo},
+    {"interwoven-1", TBicycleVariant::InterwovenOne},
+    {"interwoven-2", TBicycleVariant::InterwovenTwo},
+};
+
+std::optional<TBicycleVariant> FindVariant(const QString &text)
+{
+    const QString name = text.toLower();
+    for (const auto &variant : kBicycleVariants) {
+        if (name == QLatin1String(variant.name))
+            return variant.variant;
+    }
+    return std::nullopt;
+}
 
 const ImportFormatName *FindFormat(const QString &text)
 {
@@ -59,8 +83,10 @@ int RunImport(const QStringList &arguments, Streams streams)
     CommandLine command("import",
                         "Make movements of a library from files of scoring programs, export files and files of this "
                         "program. A file that cannot be read whole is refused and the next one follows.",
-                        "--format qor|scorebridge|acbl|tavrin|vantrecks|cyclic-json [--class pairs|individuals] "
-                        "[--convert-to-individuals] [--reference TEXT] --library LIB FILES...");
+                        "--format qor|scorebridge|acbl|tavrin|vantrecks|cyclic-json|kelvorn|greco-latin|bicyclic "
+                        "[--class pairs|individuals] [--convert-to-individuals] [--reference TEXT] "
+                        "[--variant standard|stanza-1|stanza-2|interwoven-1|interwoven-2] [--teams] --library LIB "
+                        "FILES...");
     command.addOption({QStringLiteral("format"), QStringLiteral("The format of the files."), QStringLiteral("FORMAT")});
     command.addOption({QStringLiteral("class"),
                        QStringLiteral("The event type: pairs or individuals (default pairs)."), QStringLiteral("CLASS")});
@@ -68,6 +94,10 @@ int RunImport(const QStringList &arguments, Streams streams)
                        QStringLiteral("qor: read the digit lines of a pairs movement as an individuals movement.")});
     command.addOption({QStringLiteral("reference"),
                        QStringLiteral("cyclic-json: the reference every movement gets."), QStringLiteral("TEXT")});
+    command.addOption({QStringLiteral("variant"),
+                       QStringLiteral("bicyclic: standard, stanza-1, stanza-2, interwoven-1 (default) or interwoven-2."),
+                       QStringLiteral("VARIANT")});
+    command.addOption({QStringLiteral("teams"), QStringLiteral("bicyclic: seat the first rounds as team matches.")});
     command.addOption({QStringLiteral("library"), QStringLiteral("The library the movements go to."),
                        QStringLiteral("LIB")});
     command.parser().addPositionalArgument(QStringLiteral("FILES"), QStringLiteral("The files to import."),
@@ -77,7 +107,8 @@ int RunImport(const QStringList &arguments, Streams streams)
     const ImportFormatName *format = FindFormat(command.value(QStringLiteral("format")));
     if (!format)
         return command.usageError(streams,
-                                  "--format must be one of qor, scorebridge, acbl, tavrin, vantrecks, cyclic-json");
+                                  "--format must be one of qor, scorebridge, acbl, tavrin, vantrecks, cyclic-json, kelvorn, "
+                                  "greco-latin, bicyclic");
     if (!command.isSet(QStringLiteral("library")))
         return command.usageError(streams, "give the library with --library LIB");
     TImportOptions options;
@@ -88,6 +119,14 @@ int RunImport(const QStringList &arguments, Streams streams)
         options.individuals = *movementClass == 1;
     }
     options.convertToIndividuals = command.isSet(QStringLiteral("convert-to-individuals"));
+    options.teams = command.isSet(QStringLiteral("teams"));
+    if (command.isSet(QStringLiteral("variant"))) {
+        const std::optional<TBicycleVariant> variant = FindVariant(command.value(QStringLiteral("variant")));
+        if (!variant)
+            return command.usageError(streams,
+                                      "--variant must be standard, stanza-1, stanza-2, interwoven-1 or interwoven-2");
+        options.bicycle = *variant;
+    }
     options.reference = ToWindows1252(command.value(QStringLiteral("reference")));
     std::vector<std::string> paths;
     for (const QString &path : command.positional())

@@ -14,26 +14,12 @@ namespace {
 
 constexpr const char *kHowellReference = "Duplicate bridge schedules";
 constexpr const char *kDigitReference = "Qor Scorer";
-constexpr const char *kTeamsNotYet = "teams definitions (a first line of two characters) cannot be imported yet";
 
 bool HasLetterBeforeLast(std::string_view line)
 {
     return line.size() > 1 && std::any_of(line.begin(), line.end() - 1, [](char c) {
                return static_cast<unsigned char>(c) > 64;
            });
-}
-
-// The two-digit number at 1-based position `position` of a round line.
-int TwoDigits(const TSourceFile &file, const TSourceLine &line, std::size_t position)
-{
-    if (line.text.size() < position + 1)
-        file.failLine(line.number, "the line ends at character " + std::to_string(line.text.size())
-                                       + "; a number is missing at character " + std::to_string(position));
-    const std::string_view digits = line.text.substr(position - 1, 2);
-    if (!IsAllDigits(digits))
-        file.failLine(line.number, "\"" + std::string(digits) + "\" at character " + std::to_string(position)
-                                       + " is not a two-digit number");
-    return (digits[0] - '0') * 10 + (digits[1] - '0');
 }
 
 bool IsIdvName(const std::string &path)
@@ -131,33 +117,6 @@ TReadResult ReadDigitLines(const TSourceFile &file, const std::vector<TSourceLin
     return result;
 }
 
-// A table of round 1: "a-b", or one number for both.
-bool ReadSeats(std::string_view text, tTableRecord &table)
-{
-    const std::size_t dash = text.find('-');
-    const std::optional<int> ns = NumberOf(text.substr(0, dash));
-    const std::optional<int> ew = dash == std::string_view::npos ? ns : NumberOf(text.substr(dash + 1));
-    if (!ns || !ew)
-        return false;
-    table.NS = *ns;
-    table.EW = *ew;
-    return true;
-}
-
-// "R" skips one set, "nR" n sets; nothing when the item is no skip.
-std::optional<int> SkipOf(std::string_view item)
-{
-    const std::string_view text = TrimmedText(item);
-    if (text.empty() || (text.back() != 'R' && text.back() != 'r'))
-        return std::nullopt;
-    if (text.size() == 1)
-        return 1;
-    const std::optional<int> skip = NumberOf(text.substr(0, text.size() - 1));
-    if (!skip || *skip < 0 || *skip > MaxKeyNumber)
-        return std::nullopt;
-    return skip;
-}
-
 TParsedMovement ReadHowellLine(std::string_view text, const std::string &where)
 {
     const auto refuse = [&](const std::string &why) -> void { throw EImportError(where + kNotAMovementFile + ": " + why); };
@@ -197,52 +156,7 @@ TParsedMovement ReadHowellLine(std::string_view text, const std::string &where)
     header.Page = colon == std::string::npos ? std::string() : title.substr(colon + 1, 20);
     movement.described = true;
 
-    // Round 1, with a board-set counter; skips may stand before a table, as the export writes them.
-    std::size_t next = 2;
-    int boardSet = 1;
-    std::string secondHalf;
-    bool pending = false;
-    std::vector<tTableRecord> roundOne;
-    for (int t = 1; t <= header.Tables; ++t) {
-        std::string tableText;
-        bool firstOfPair = false;
-        if (pending && !TrimmedText(secondHalf).empty()) {
-            tableText = secondHalf;
-        } else {
-            while (next < items.size()) {
-                const std::optional<int> skip = SkipOf(items[next]);
-                if (!skip)
-                    break;
-                if (!pending)
-                    boardSet += *skip;
-                ++next;
-            }
-            if (next >= items.size())
-                refuse("round 1 seats " + std::to_string(t - 1) + " of " + std::to_string(header.Tables) + " tables");
-            tableText = items[next++];
-            const std::size_t half = tableText.find('/');
-            if (half != std::string::npos) {
-                secondHalf = tableText.substr(half + 1);
-                tableText = tableText.substr(0, half);
-                firstOfPair = true;
-            }
-        }
-        pending = false;
-        tTableRecord table{1, t, 0, 0, boardSet, false};
-        if (!ReadSeats(TrimmedText(tableText), table))
-            refuse("\"" + tableText + "\" is not a table's pairs");
-        if (table.NS < 1 || table.EW < 1 || table.NS > highestPair || table.EW > highestPair)
-            refuse("\"" + tableText + "\" seats a pair outside 1 to " + std::to_string(highestPair));
-        roundOne.push_back(table);
-        if (firstOfPair) {
-            pending = true;
-            continue;
-        }
-        const std::optional<int> skip = next < items.size() ? SkipOf(items[next]) : std::nullopt;
-        if (skip)
-            ++next;
-        boardSet += 1 + skip.value_or(0);
-    }
+    const std::vector<tTableRecord> roundOne = ReadHowellRoundOne(items, 2, header.Tables, highestPair, where);
 
     const int rounds = header.Rounds;
     for (int round = 1; round <= rounds; ++round) {
@@ -280,6 +194,97 @@ TReadResult ReadHowellLines(const TSourceFile &file, const std::vector<TSourceLi
 
 } // namespace
 
+int TwoDigits(const TSourceFile &file, const TSourceLine &line, std::size_t position)
+{
+    if (line.text.size() < position + 1)
+        file.failLine(line.number, "the line ends at character " + std::to_string(line.text.size())
+                                       + "; a number is missing at character " + std::to_string(position));
+    const std::string_view digits = line.text.substr(position - 1, 2);
+    if (!IsAllDigits(digits))
+        file.failLine(line.number, "\"" + std::string(digits) + "\" at character " + std::to_string(position)
+                                       + " is not a two-digit number");
+    return (digits[0] - '0') * 10 + (digits[1] - '0');
+}
+
+bool ReadSeats(std::string_view text, tTableRecord &table)
+{
+    const std::size_t dash = text.find('-');
+    const std::optional<int> ns = NumberOf(text.substr(0, dash));
+    const std::optional<int> ew = dash == std::string_view::npos ? ns : NumberOf(text.substr(dash + 1));
+    if (!ns || !ew)
+        return false;
+    table.NS = *ns;
+    table.EW = *ew;
+    return true;
+}
+
+std::optional<int> SkipOf(std::string_view item)
+{
+    const std::string_view text = TrimmedText(item);
+    if (text.empty() || (text.back() != 'R' && text.back() != 'r'))
+        return std::nullopt;
+    if (text.size() == 1)
+        return 1;
+    const std::optional<int> skip = NumberOf(text.substr(0, text.size() - 1));
+    if (!skip || *skip < 0 || *skip > MaxKeyNumber)
+        return std::nullopt;
+    return skip;
+}
+
+std::vector<tTableRecord> ReadHowellRoundOne(const std::vector<std::string> &items, std::size_t first, int tables,
+                                             int highestPair, const std::string &where)
+{
+    const auto refuse = [&](const std::string &why) -> void { throw EImportError(where + kNotAMovementFile + ": " + why); };
+    // Skips may stand before a table, as the export writes them.
+    std::size_t next = first;
+    int boardSet = 1;
+    std::string secondHalf;
+    bool pending = false;
+    std::vector<tTableRecord> roundOne;
+    for (int t = 1; t <= tables; ++t) {
+        std::string tableText;
+        bool firstOfPair = false;
+        if (pending && !TrimmedText(secondHalf).empty()) {
+            tableText = secondHalf;
+        } else {
+            while (next < items.size()) {
+                const std::optional<int> skip = SkipOf(items[next]);
+                if (!skip)
+                    break;
+                if (!pending)
+                    boardSet += *skip;
+                ++next;
+            }
+            if (next >= items.size())
+                refuse("round 1 seats " + std::to_string(t - 1) + " of " + std::to_string(tables) + " tables");
+            tableText = items[next++];
+            const std::size_t half = tableText.find('/');
+            if (half != std::string::npos) {
+                secondHalf = tableText.substr(half + 1);
+                tableText = tableText.substr(0, half);
+                firstOfPair = true;
+            }
+        }
+        pending = false;
+        tTableRecord table{1, t, 0, 0, boardSet, false};
+        if (!ReadSeats(TrimmedText(tableText), table))
+            refuse("\"" + tableText + "\" is not a table's pairs");
+        if (table.NS < 1 || table.EW < 1 || table.NS > highestPair || table.EW > highestPair)
+            refuse("\"" + tableText + "\" seats a pair outside 1 to " + std::to_string(highestPair));
+        roundOne.push_back(table);
+        if (firstOfPair) {
+            pending = true;
+            continue;
+        }
+        const std::optional<int> skip = next < items.size() ? SkipOf(items[next]) : std::nullopt;
+        if (skip)
+            ++next;
+        boardSet += 1 + skip.value_or(0);
+    }
+
+    return roundOne;
+}
+
 TReadResult ReadQorFile(const TSourceFile &file, const TImportOptions &options)
 {
     const std::vector<TSourceLine> lines = file.nonEmptyLines();
@@ -289,7 +294,7 @@ TReadResult ReadQorFile(const TSourceFile &file, const TImportOptions &options)
     if (first.find(',') != std::string_view::npos)
         return ReadHowellLines(file, lines);
     if (first.size() == 2)
-        file.failLine(lines.front().number, kTeamsNotYet);
+        return ReadKelvornFile(file);
     if (HasLetterBeforeLast(first))
         file.failLine(lines.front().number, kNotAMovementFile);
     return ReadDigitLines(file, lines, options);

@@ -35,6 +35,18 @@ TSourceFile::TSourceFile(const std::string &path)
     } catch (const std::exception &error) {
         throw EImportError(error.what());
     }
+    splitLines();
+}
+
+TSourceFile::TSourceFile(const std::string &path, std::string bytes)
+    : m_path(path)
+    , m_bytes(std::move(bytes))
+{
+    splitLines();
+}
+
+void TSourceFile::splitLines()
+{
     const std::vector<std::string_view> lines = SplitLines(m_bytes);
     m_lines.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -128,6 +140,27 @@ std::string CommaTextOf(const std::vector<std::string> &lines)
     return text;
 }
 
+int PositiveRemainder(int value, int size)
+{
+    const int rest = value % size;
+    return rest < 0 ? rest + size : rest;
+}
+
+int WordNumber(const TSourceFile &file, const TSourceLine &line, const std::vector<std::string> &words,
+               std::size_t index, int low, int high)
+{
+    const std::string place = "word " + std::to_string(index + 1);
+    if (index >= words.size())
+        file.failLine(line.number, "the line has " + std::to_string(words.size()) + " words; " + place + " is missing");
+    const std::optional<int> value = NumberOf(words[index]);
+    if (!value)
+        file.failLine(line.number, place + " \"" + words[index] + "\" is not a number");
+    if (*value < low || *value > high)
+        file.failLine(line.number, place + " " + std::to_string(*value) + " is outside " + std::to_string(low) + " to "
+                                       + std::to_string(high));
+    return *value;
+}
+
 TMovementRecord ImportHeader()
 {
     TMovementRecord header;
@@ -148,7 +181,15 @@ void CheckParsedMovement(const TParsedMovement &movement, const std::string &whe
         refuse(std::to_string(header.Players) + " players is out of range");
     if (header.BrdSets < 0 || header.BrdSets > kMaxNumber)
         refuse(std::to_string(header.BrdSets) + " board sets is out of range");
-    if (movement.tables.size() != static_cast<std::size_t>(header.Rounds) * header.Tables)
+    std::size_t seated = 0;
+    for (int round = 1; round <= header.Rounds; ++round) {
+        const int tables = RoundTablesOf(movement, round);
+        if (tables < 0 || tables > header.Tables)
+            refuse("round " + std::to_string(round) + " holds " + std::to_string(tables) + " tables of "
+                   + std::to_string(header.Tables));
+        seated += static_cast<std::size_t>(tables);
+    }
+    if (movement.tables.size() != seated)
         refuse("the rounds do not seat every table");
     const int highestSeat = header.MovementClass == 1 ? 9999 : kMaxNumber;
     for (const tTableRecord &table : movement.tables) {
@@ -158,6 +199,15 @@ void CheckParsedMovement(const TParsedMovement &movement, const std::string &whe
         if (table.BoardSet < 0 || table.BoardSet > kMaxNumber)
             refuse(place + " plays board set " + std::to_string(table.BoardSet) + ", which is out of range");
     }
+}
+
+int RoundTablesOf(const TParsedMovement &movement, int round)
+{
+    if (movement.roundTables.empty())
+        return movement.header.Tables;
+    if (round < 1 || static_cast<std::size_t>(round) > movement.roundTables.size())
+        return 0;
+    return movement.roundTables[round - 1];
 }
 
 std::uint8_t WinnersOf(const std::vector<tTableRecord> &roundOne)
@@ -172,7 +222,11 @@ std::uint8_t WinnersOf(const std::vector<tTableRecord> &roundOne)
 
 TReadResult ReadImportFile(const std::string &path, const TImportOptions &options)
 {
-    const TSourceFile file(path);
+    return ReadImportSource(TSourceFile(path), options);
+}
+
+TReadResult ReadImportSource(const TSourceFile &file, const TImportOptions &options)
+{
     switch (options.format) {
     case TImportFormat::Qor:
         return ReadQorFile(file, options);
@@ -184,6 +238,12 @@ TReadResult ReadImportFile(const std::string &path, const TImportOptions &option
         return ReadGenericFile(file, options);
     case TImportFormat::CyclicJson:
         return ReadCyclicJsonFile(file, options);
+    case TImportFormat::Kelvorn:
+        return ReadKelvornFile(file);
+    case TImportFormat::GrecoLatin:
+        return ReadGrecoLatinFile(file, options);
+    case TImportFormat::Bicyclic:
+        return ReadBicyclicFile(file, options);
     }
     file.failFile("unknown import format");
 }
@@ -197,7 +257,7 @@ int FileParsedMovement(const TParsedMovement &parsed, const TImportLibrary &targ
     for (int table = 1; table <= header.Tables; ++table)
         file->PutTableHeader({table, "", "", "", ""});
     for (int round = 1; round <= header.Rounds; ++round)
-        file->PutRound({round, header.Tables});
+        file->PutRound({round, RoundTablesOf(parsed, round)});
     for (const tTableRecord &table : parsed.tables)
         file->PutTable(table);
     WriteTableInstructions(*file);

@@ -25,6 +25,18 @@ enum class TImportFormat {
     Acbl,        // the binary movement file
     Vantrecks,   // the generic text
     CyclicJson,  // cyclic Howells described as JSON
+    Kelvorn,     // a teams definition: fixed grids filled from coded matches
+    GrecoLatin,  // a square whose rows seat N-S and columns E-W
+    Bicyclic,    // the first rounds of both halves of a bicycle movement, two lines each
+};
+
+// What a bicyclic definition becomes: one section, or two sections made into one of four shapes.
+enum class TBicycleVariant {
+    Standard,
+    StanzaOne,
+    StanzaTwo,
+    InterwovenOne,
+    InterwovenTwo,
 };
 
 struct TImportOptions {
@@ -35,6 +47,9 @@ struct TImportOptions {
     bool convertToIndividuals = false;
     // The reference given to every cyclic Howell.
     std::string reference;
+    TBicycleVariant bicycle = TBicycleVariant::InterwovenOne;
+    // Bicyclic line pairs seated as team matches.
+    bool teams = false;
 };
 
 // A file refused whole, or one line of it.
@@ -48,6 +63,8 @@ public:
 struct TParsedMovement {
     TMovementRecord header;
     std::vector<tTableRecord> tables; // every round and table
+    // The tables of each round when rounds differ; empty when every round has header.Tables.
+    std::vector<int> roundTables;
     bool described = false;           // the description comes from the type's template
     std::string fallbackDescription;  // comma text used when the template gives none
 };
@@ -100,6 +117,24 @@ int FileParsedMovement(const TParsedMovement &parsed, const TImportLibrary &targ
 // index entry. The file must read as a movement. Returns the number; throws EImportError naming
 // the file otherwise.
 int ImportMovementCopy(const std::string &path, const TImportLibrary &target);
+
+// The number of tables round `round` (1-based) of a read movement holds.
+int RoundTablesOf(const TParsedMovement &movement, int round);
+
+// Builds a self-orthogonal square from the squares of a file, in the product form or, when the
+// first word is "P", the block form, and writes it as a square file beside the input, named
+// after its order ("N orthogonal.txt"). Returns the path written. Throws EImportError naming the
+// file and line, writing nothing, when the input does not make a square.
+std::string BuildSols(const std::string &path);
+
+struct TSolsOutcome {
+    std::vector<std::string> written;
+    std::vector<std::string> refused; // one message per refused file
+    std::vector<std::string> Summary() const;
+};
+
+// Builds the square of every file in turn; a refused file does not stop the others.
+TSolsOutcome BuildSolsFiles(const std::vector<std::string> &paths);
 
 // The winners rule: 2 when the N-S pair of table 1 in round 1 also sits E-W in round 1.
 std::uint8_t WinnersOf(const std::vector<tTableRecord> &roundOne);

@@ -58,5 +58,38 @@ TEST(ExchangeCommand, ExportThenImportIntoALibrary)
     EXPECT_EQ(missing.exitCode, 1);
 }
 
+// The square builder writes beside its input; the design formats import it and a bicycle with
+// its variant, and a bad variant is a usage error.
+TEST(ExchangeCommand, BuildSolsThenImportTheDesigns)
+{
+    test::ScratchFolder data;
+    test::ScratchFolder files;
+    fs::create_directories(LibraryFolder(data.path(), "Mine"));
+    test::WriteBytes(files.file("small.txt"), "6 2 3\r\n1 2\r\n2 1\r\n1 2 3\r\n2 3 1\r\n3 1 2\r\n");
+    test::WriteBytes(files.file("bad.txt"), "6 2 2\r\n");
+    const test::CommandResult built =
+        RunTavrin({QStringLiteral("build-sols"), Q(files.file("small.txt")), Q(files.file("bad.txt"))});
+    EXPECT_EQ(built.exitCode, 1) << "one file was refused";
+    EXPECT_NE(built.out.find("1 square written"), std::string::npos) << built.out;
+    EXPECT_NE(built.out.find("bad.txt\", line 1"), std::string::npos) << built.out;
+    ASSERT_TRUE(fs::exists(files.file("6 orthogonal.txt")));
+
+    test::WriteBytes(files.file("bicycle.txt"), "3/5,Tiny,5-1,2-6,3-4\r\n3/5,Tiny,R,4-5,6-1,2-3\r\n");
+    const auto import = [&](const char *format, const std::string &file, QStringList extra) {
+        QStringList arguments{QStringLiteral("import"), QStringLiteral("--data"), Q(data.path()),
+                              QStringLiteral("--format"), QLatin1String(format), QStringLiteral("--library"),
+                              QStringLiteral("Mine")};
+        return RunTavrin(arguments + extra + QStringList{Q(files.file(file))});
+    };
+    EXPECT_EQ(import("greco-latin", "6 orthogonal.txt", {}).exitCode, 0);
+    const test::CommandResult bicycle = import("bicyclic", "bicycle.txt", {QStringLiteral("--variant"), QStringLiteral("stanza-2")});
+    EXPECT_EQ(bicycle.exitCode, 0) << bicycle.out;
+    EXPECT_NE(bicycle.out.find("Tiny stanza 2"), std::string::npos) << bicycle.out;
+    EXPECT_EQ(import("bicyclic", "bicycle.txt", {QStringLiteral("--variant"), QStringLiteral("bent")}).exitCode, 2);
+    EXPECT_EQ(import("kelvorn", "bicycle.txt", {}).exitCode, 1);
+    const auto index = TIndexFile::Create(IndexFilePath(data.path(), "Mine"));
+    EXPECT_EQ(index->LastFileNo(), 2) << "a square and a bicycle";
+}
+
 } // namespace
 } // namespace tavrin

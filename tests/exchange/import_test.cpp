@@ -1,6 +1,7 @@
 #include "exchange/exportwriter.h"
 #include "exchange/importer.h"
 #include "exchangemovements.h"
+#include "importfixture.h"
 #include "store/indexfile.h"
 #include "store/mvtfile.h"
 #include "store/paths.h"
@@ -18,62 +19,6 @@ namespace fs = std::filesystem;
 using test::HeaderOf;
 using test::MovementOf;
 using test::TSeat;
-
-class Import : public ::testing::Test
-{
-protected:
-    Import()
-    {
-        fs::create_directories(LibraryFolder(m_data.path(), "Test"));
-        m_index = TIndexFile::CreateNew(IndexFilePath(m_data.path(), "Test"));
-        m_index->Save();
-    }
-
-    TImportLibrary Target() { return {m_data.path(), "Test", *m_index}; }
-
-    std::string Write(const std::string &name, const std::string &bytes)
-    {
-        const std::string path = m_files.file(name);
-        test::WriteBytes(path, bytes);
-        return path;
-    }
-
-    TImportOutcome Run(const std::vector<std::string> &paths, TImportOptions options)
-    {
-        return ImportFiles(paths, options, Target());
-    }
-
-    static TImportOptions Format(TImportFormat format, bool individuals = false)
-    {
-        TImportOptions options;
-        options.format = format;
-        options.individuals = individuals;
-        return options;
-    }
-
-    std::unique_ptr<TMovementFile> Filed(int fileNo)
-    {
-        return TMovementFile::Create(MovementFilePath(m_data.path(), "Test", fileNo));
-    }
-
-    // The seats and sets of every round and table.
-    static std::vector<tTableRecord> Tables(TMovementFile &movement)
-    {
-        std::vector<tTableRecord> tables;
-        const TMovementRecord header = *movement.GetHeader();
-        for (int round = 1; round <= header.Rounds; ++round) {
-            for (int table = 1; table <= header.Tables; ++table) {
-                const tTableRecord *record = movement.FindTable(round, table);
-                tables.push_back(record ? *record : tTableRecord{round, table, -1, -1, -1, false});
-            }
-        }
-        return tables;
-    }
-
-    test::ScratchFolder m_data;
-    test::ScratchFolder m_files;
-    std::unique_ptr<TIndexFile> m_index;
-};
 
 std::unique_ptr<TMovementFile> PairsMovement()
 {
@@ -183,7 +128,7 @@ TEST_F(Import, FirstLineOfADigitFileDecidesHowItIsRead)
         bool imported;
         const char *message;
     } cases[] = {
-        {"17", false, "cannot be imported yet"},
+        {"17", false, "17 teams need 57"},
         {"010203", true, ""},
         {"01A203", false, "Not a movement file"},
         {"010203A", true, ""},
@@ -272,12 +217,7 @@ TEST_F(Import, GenericTextCountsComeFromItsFirstLine)
 
 TEST_F(Import, HostileFilesAreRefusedByNameAndPlaceAndTheBatchGoesOn)
 {
-    const struct {
-        TImportFormat format;
-        const char *name;
-        std::string bytes;
-        const char *place;
-    } cases[] = {
+    const THostileFile cases[] = {
         {TImportFormat::Qor, "short.txt", "010203040506\r\n0102\r\n", "line 2"},
         {TImportFormat::Qor, "noise.txt", std::string("01\x01\x02\x03\x04\r\n", 8), "line 1"},
         {TImportFormat::Qor, "wide.txt", std::string(6 * 100, '1') + "\r\n", "line 1"},
