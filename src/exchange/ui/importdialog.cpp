@@ -32,7 +32,11 @@ constexpr const char *kAcblFilter = "Pairs files(*.mov)|*.mov|Individuals files(
 constexpr const char *kMovementFileFilter = "Pairs files(*.mvt)|*.mvt|All files(*.*)|*.*";
 constexpr const char *kTextFilter = "Movement files(*.txt)|*.txt|All files(*.*)|*.*";
 constexpr const char *kJsonFilter = "Cyclic Howells(*.json)|*.json|All files(*.*)|*.*";
-constexpr const char *kNotYet = " cannot be imported yet";
+
+// The rgBiCycle items in order.
+constexpr TBicycleVariant kBicycleVariants[] = {TBicycleVariant::Standard, TBicycleVariant::StanzaOne,
+                                                TBicycleVariant::StanzaTwo, TBicycleVariant::InterwovenOne,
+                                                TBicycleVariant::InterwovenTwo};
 
 } // namespace
 
@@ -119,10 +123,6 @@ void TfrmImport::rgTypeClick()
 void TfrmImport::Button1Click()
 {
     const int item = m_types->checkedId();
-    if (item == iGrecoLatin || item == iBicyclic || item == iBuildSols) {
-        Prompt().ShowMessage(this, m_types->button(item)->text() + QLatin1String(kNotYet));
-        return;
-    }
     if (!m_library.index)
         return;
     const bool individuals = MovementClass() == mcIndividuals;
@@ -162,6 +162,10 @@ void TfrmImport::Button1Click()
     ReportErrors(this, [&] {
         m_settings.WriteString(kProfileSection, keys::kTextFiles, QFileInfo(paths.front()).absolutePath().toStdString());
     });
+    if (item == iBuildSols) {
+        BuildSquares(paths);
+        return;
+    }
     if (item != iTavrin) {
         ImportFiles(paths);
         return;
@@ -184,9 +188,13 @@ void TfrmImport::ImportFiles(const QStringList &paths)
                      : item == iAcbl      ? TImportFormat::Acbl
                      : item == iVantrecks ? TImportFormat::Vantrecks
                      : item == iCyclicJson ? TImportFormat::CyclicJson
+                     : item == iGrecoLatin ? TImportFormat::GrecoLatin
+                     : item == iBicyclic   ? TImportFormat::Bicyclic
                                            : TImportFormat::Qor;
     options.individuals = MovementClass() == mcIndividuals;
     options.convertToIndividuals = cbConv->isChecked();
+    options.teams = cbTeams->isChecked();
+    options.bicycle = kBicycleVariants[std::max(0, m_bicycles->checkedId())];
     if (options.format == TImportFormat::CyclicJson) {
         const std::optional<QString> reference =
             Prompt().Input(this, QLatin1String(kImportCaption), QStringLiteral("Reference of the movements"), QString());
@@ -203,6 +211,19 @@ void TfrmImport::ImportFiles(const QStringList &paths)
             tavrin::ImportFiles(files, options, {m_library.appPath, m_library.library, *m_library.index});
         if (options.format == TImportFormat::Qor && !outcome.made.empty())
             m_classes->button(outcome.movementClass)->setChecked(true);
+        Prompt().ShowMessage(this, TextLines(outcome.Summary()),
+                             outcome.refused.empty() ? TMessageKind::Information : TMessageKind::Warning);
+    });
+}
+
+// Square files are written beside their inputs; no movement is made and no index is saved.
+void TfrmImport::BuildSquares(const QStringList &paths)
+{
+    std::vector<std::string> files;
+    for (const QString &path : paths)
+        files.push_back(path.toStdString());
+    ReportErrors(this, [&] {
+        const TSolsOutcome outcome = BuildSolsFiles(files);
         Prompt().ShowMessage(this, TextLines(outcome.Summary()),
                              outcome.refused.empty() ? TMessageKind::Information : TMessageKind::Warning);
     });

@@ -50,6 +50,7 @@ private:
     void rgTypeClick();
     void Button1Click();
     void ImportFiles(const QStringList &paths);
+    void BuildSquares(const QStringList &paths);
 
     TSettings &m_settings;
     Library m_library;

@@ -46,27 +46,45 @@ TEST(ExchangeWindows, ExportWritesTheStoredMovementUnderTheProposedName)
 }
 
 // Files are imported into the selected library with their index entries and a summary; the
-// design readers say they are not available.
+// design items import too, and Build SOLS writes its square beside the input.
 TEST(ExchangeWindows, ImportMakesMovementsAndSaysWhatItRefused)
 {
     MainWindowDesk desk;
     desk.Show();
     const std::string good = desk.scratch.file("howells.txt");
     WriteBytes(good, "3,Test,1-6,2-5,3-4\r\n3,Bad,x\r\n");
-    desk.prompt.openFiles = {QStringList{QString::fromStdString(good)}};
+    const std::string square = desk.scratch.file("square.txt");
+    WriteBytes(square, "6 3 3 3 0\r\n1 2 3\r\n2 3 1\r\n3 1 2\r\n");
+    const std::string bicycle = desk.scratch.file("bicycle.txt");
+    WriteBytes(bicycle, "3/5,Tiny,5-1,2-6,3-4\r\n3/5,Tiny,R,4-5,6-1,2-3\r\n");
+    const std::string small = desk.scratch.file("small.txt");
+    WriteBytes(small, "6 2 3\r\n1 2\r\n2 1\r\n1 2 3\r\n2 3 1\r\n3 1 2\r\n");
+    for (const std::string &path : {square, bicycle, small, good})
+        desk.prompt.openFiles.push_back(QStringList{QString::fromStdString(path)});
+    bool variantsShown = false;
     ScriptDialog<TfrmImport>([&](TfrmImport &dialog) {
+        RunDialogSteps(dialog, "rgType=5;click=Button1;rgType=6;rgBiCycle=0");
+        variantsShown = dialog.findChild<QGroupBox *>(QStringLiteral("rgBiCycle"))->isVisibleTo(&dialog);
         Keep(dialog, "import.png");
-        RunDialogSteps(dialog, "rgType=5;click=Button1;rgType=0;click=Button1;click=Button2");
+        RunDialogSteps(dialog, "click=Button1;rgType=7;click=Button1;rgType=0;click=Button1;click=Button2");
     });
     desk.Trigger("Importmovement1");
-    ASSERT_EQ(desk.prompt.messages.size(), 2u);
-    EXPECT_EQ(desk.prompt.messages[0].text, QLatin1String("Greco-latin cannot be imported yet"));
-    const QString summary = desk.prompt.messages[1].text;
+    EXPECT_TRUE(variantsShown);
+    ASSERT_EQ(desk.prompt.messages.size(), 4u);
+    EXPECT_TRUE(desk.prompt.messages[0].text.startsWith(QLatin1String("1 movement imported")));
+    EXPECT_TRUE(desk.prompt.messages[1].text.startsWith(QLatin1String("1 movement imported")));
+    EXPECT_TRUE(desk.prompt.messages[2].text.startsWith(QLatin1String("1 square written")))
+        << desk.prompt.messages[2].text.toStdString();
+    EXPECT_EQ(ReadBytes(desk.scratch.file("6 orthogonal.txt")).substr(0, 12), "12 6 6 6 0\r\n");
+    const QString summary = desk.prompt.messages[3].text;
     EXPECT_TRUE(summary.startsWith(QLatin1String("1 movement imported"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QLatin1String("line 2: Not a movement file"))) << summary.toStdString();
     const auto index = TIndexFile::Create(JoinPath(desk.library(), "Index.idx"));
     const tFileRecord *entry = index->FindEntry(index->LastFileNo());
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Name, "\"Test\"");
+    const tFileRecord *bicycleEntry = index->FindEntry(index->LastFileNo() - 1);
+    ASSERT_NE(bicycleEntry, nullptr);
+    EXPECT_EQ(bicycleEntry->Name.rfind("\"Tiny\"", 0), 0u) << "Standard: no suffix";
     EXPECT_EQ(desk.Setting("textfiles"), desk.scratch.path());
 }
