@@ -1,33 +1,28 @@
-// A libFuzzer target per import reader: the input is written as a file and read as that
-// format; each movement read is built in memory and written in every export format. Only a
-// crash, a sanitizer finding or an exception other than a refusal counts as a finding.
+// A libFuzzer target per import reader: the input is read as a file of that format; each
+// movement read is built in memory and written in every export format. The square builder's
+// target builds the square file's lines. Only a crash, a sanitizer finding or an exception other
+// than a refusal counts as a finding.
 
 #include "exchange/exportwriter.h"
 #include "exchange/importer.h"
+#include "exchange/importsource.h"
 #include "store/errors.h"
 #include "store/movementfile.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 using namespace tavrin;
 
 namespace {
 
-const std::string &InputPath()
-{
-    static const std::string path = "/tmp/tavrin-fuzz-" + std::to_string(::getpid()) + TAVRIN_FUZZ_NAME;
-    return path;
-}
+constexpr int kBuildSols = -1;
 
 void Exercise(const TParsedMovement &parsed)
 {
     const auto file = TMovementFile::CreateNew(std::string(), parsed.header);
     for (int round = 1; round <= parsed.header.Rounds; ++round)
-        file->PutRound({round, parsed.header.Tables});
+        file->PutRound({round, RoundTablesOf(parsed, round)});
     for (const tTableRecord &table : parsed.tables)
         file->PutTable(table);
     for (int format = 0; format <= 9; ++format) {
@@ -43,18 +38,21 @@ void Exercise(const TParsedMovement &parsed)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    std::FILE *file = std::fopen(InputPath().c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    TImportOptions options;
-    options.format = static_cast<TImportFormat>(TAVRIN_FUZZ_FORMAT);
-    // The last byte picks the event type, so both readers of a format are fuzzed.
-    options.individuals = size > 0 && (data[size - 1] & 1);
-    options.convertToIndividuals = size > 0 && (data[size - 1] & 2);
+    const TSourceFile file("fuzz" TAVRIN_FUZZ_NAME, std::string(reinterpret_cast<const char *>(data), size));
+    const std::uint8_t last = size > 0 ? data[size - 1] : 0;
     try {
-        for (const TParsedMovement &movement : ReadImportFile(InputPath(), options).movements)
+        if (TAVRIN_FUZZ_FORMAT == kBuildSols) {
+            BuildSolsText(file);
+            return 0;
+        }
+        TImportOptions options;
+        options.format = static_cast<TImportFormat>(TAVRIN_FUZZ_FORMAT);
+        // The last byte picks the event type and the bicycle shape, so every path of a reader is fuzzed.
+        options.individuals = last & 1;
+        options.convertToIndividuals = last & 2;
+        options.teams = last & 4;
+        options.bicycle = static_cast<TBicycleVariant>((last >> 3) % 5);
+        for (const TParsedMovement &movement : ReadImportSource(file, options).movements)
             Exercise(movement);
     } catch (const EImportError &) {
     }
