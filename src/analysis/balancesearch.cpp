@@ -1,6 +1,7 @@
 #include "analysis/balancesearch.h"
 
 #include "analysis/balancepool.h"
+#include "analysis/barometersearch.h"
 #include "analysis/headerof.h"
 #include "store/errors.h"
 #include "store/movementfile.h"
@@ -56,14 +57,6 @@ int PrepareWorkers(const TBalanceOptions &options)
 double Figure(std::int64_t deviation)
 {
     return static_cast<double>(deviation) / 10000.0;
-}
-
-// The last sequence number a search with this limit evaluates.
-std::int64_t LastSequence(std::int64_t startSeq, std::int64_t maxCandidates)
-{
-    if (maxCandidates <= 0 || maxCandidates > INT64_MAX - startSeq)
-        return INT64_MAX;
-    return startSeq + maxCandidates;
 }
 
 template <typename Visit>
@@ -154,7 +147,7 @@ TBalanceResult TBalanceSearch::Run(const TBalanceProgressCallback &progress, con
     m_progress = progress;
     m_stop = &stop;
     if (m_options.Type == btBarometer)
-        return RunBarometer(stop);
+        return TBarometerSearch(m_model, *m_base, m_options).Run(BaseResult(), progress, m_cadence, stop);
     if (!BeginSwitchSearch(m_options.Type, m_options.Switches, m_options.StartSequence))
         return SwitchResult();
 
@@ -551,122 +544,6 @@ TBalanceResult TBalanceSearch::SwitchResult()
     for (int round = 1; round <= m_fileRounds; ++round) {
         for (int table = 1; table <= m_fileTables; ++table)
             result.Pattern[static_cast<std::size_t>(round - 1) * m_fileTables + table - 1] = best.Switched(round, table);
-    }
-    result.HasPattern = true;
-    return result;
-}
-
-bool TBalanceSearch::BeginBarometerSearch(int n, double qualityLevel, std::int64_t startSeq)
-{
-    m_walk = TCombinationWalk::ForBarometer(n, std::min(m_model.Tables(), kMaxBalanceItems));
-    m_starts.emplace(m_model);
-    for (int table = kFirstBarometerTable; table < kFirstBarometerTable + n; ++table)
-        m_starts->SwapStart(table);
-    m_qualityLevel = qualityLevel;
-    m_bestQuality = 0;
-    m_startSeq = startSeq;
-    m_finished = !m_walk->SkipSteps(startSeq, [&] {
-        for (const std::vector<int> *items : {&m_walk->TurnedOff(), &m_walk->TurnedOn()}) {
-            for (int table : *items)
-                m_starts->SwapStart(table);
-        }
-    });
-    return CheckStartQuality();
-}
-
-bool TBalanceSearch::NextStartCombination()
-{
-    if (!m_walk->NextCombination()) {
-        m_finished = true;
-        return false;
-    }
-    for (const std::vector<int> *items : {&m_walk->TurnedOff(), &m_walk->TurnedOn()}) {
-        for (int table : *items)
-            m_starts->SwapStart(table);
-    }
-    return true;
-}
-
-bool TBalanceSearch::CheckStartQuality()
-{
-    // The best start is kept at every level, so that a stopped search can say how near it came.
-    const double quality = m_starts->Quality();
-    if (quality > m_bestQuality) {
-        m_bestQuality = quality;
-        m_bestStarts = *m_starts;
-        m_bestStartSeq = m_walk->StepCount();
-    }
-    if (m_qualityLevel >= 100)
-        return m_starts->Perfect();
-    return m_qualityLevel > 0 && quality >= m_qualityLevel;
-}
-
-TBalanceResult TBalanceSearch::RunBarometer(const std::atomic<bool> &stop)
-{
-    TBalanceResult result = BaseResult();
-    const std::int64_t startSeq = m_options.StartSequence;
-    const std::int64_t lastSeq = LastSequence(startSeq, m_options.MaxCandidates);
-    bool accepted = BeginBarometerSearch(m_options.Switches, m_options.QualityLevel, startSeq);
-    auto patternState = [&](const TBarometerStarts &starts) {
-        TBalanceState state = *m_base;
-        for (int table = 1; table <= starts.Tables(); ++table) {
-            if (starts.StartSwapped(table))
-                ToggleTable(state, table);
-        }
-        return state;
-    };
-    result.StartSD = patternState(*m_starts).StandardDeviation();
-    std::int64_t sequence = startSeq;
-    bool stopped = false;
-    while (!accepted && !m_finished) {
-        if (stop.load()) {
-            stopped = true;
-            break;
-        }
-        if (sequence >= lastSeq || !NextStartCombination())
-            break;
-        sequence = m_walk->StepCount();
-        ++result.Candidates;
-        accepted = CheckStartQuality();
-        if (m_progress && (sequence - startSeq) % m_cadence == 0) {
-            TBalanceProgress progress;
-            progress.Sequence = sequence;
-            progress.BestQuality = m_bestQuality;
-            progress.BestSeq = m_bestStartSeq;
-            m_progress(progress);
-        }
-    }
-    result.Sequence = sequence;
-
-    const TBarometerStarts *written = nullptr;
-    if (accepted) {
-        result.Outcome = TBalanceOutcome::Accepted;
-        written = &*m_starts;
-        result.BestSeq = m_walk->StepCount();
-        result.BestQuality = m_starts->Quality();
-    } else {
-        result.Outcome = stopped ? TBalanceOutcome::Stopped
-                         : m_finished ? TBalanceOutcome::Exhausted
-                                      : TBalanceOutcome::Limit;
-        if (m_qualityLevel <= 0 && m_bestStarts) {
-            written = &*m_bestStarts;
-            result.BestSeq = m_bestStartSeq;
-            result.BestQuality = m_bestQuality;
-        } else if (m_finished) {
-            result.Outcome = TBalanceOutcome::NoBalanceFound;
-            result.Message = kNoBalanceFound;
-        } else {
-            result.BestQuality = m_bestQuality;
-        }
-    }
-    if (!written)
-        return result;
-    const TBalanceState best = patternState(*written);
-    result.BestSD = best.StandardDeviation();
-    result.BestSwitchCount = best.SwitchCount();
-    for (int round = 1; round <= m_fileRounds; ++round) {
-        for (int table = 1; table <= m_fileTables; ++table)
-            result.Pattern[static_cast<std::size_t>(round - 1) * m_fileTables + table - 1] = written->StartSwapped(table);
     }
     result.HasPattern = true;
     return result;

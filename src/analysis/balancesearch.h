@@ -4,10 +4,9 @@
 // own copy of the search state, in blocks of consecutive sequence numbers; blocks are collected
 // in sequence order, so the best candidate (the lowest standard deviation, then the fewest
 // switched seats, then the lowest sequence number) never depends on timing or on the number of
-// workers. The barometer search runs on the calling thread.
+// workers. The barometer search (TBarometerSearch) runs on the calling thread.
 
 #include "analysis/balance.h"
-#include "analysis/balancebarometer.h"
 #include "analysis/balancestate.h"
 #include "analysis/balancewalk.h"
 #include "analysis/movement.h"
@@ -70,11 +69,6 @@ private:
     void Report(std::int64_t sequence, const Candidate &best);
     TBalanceResult SwitchResult();
 
-    bool BeginBarometerSearch(int n, double qualityLevel, std::int64_t startSeq);
-    bool NextStartCombination();
-    bool CheckStartQuality();
-    TBalanceResult RunBarometer(const std::atomic<bool> &stop);
-
     TBalanceResult BaseResult() const;
 
     TBalanceOptions m_options;
@@ -116,13 +110,6 @@ private:
     std::vector<int> m_bestCells;
     std::int64_t m_candidates = 0;
     std::exception_ptr m_failure;
-
-    // Barometer search.
-    std::optional<TBarometerStarts> m_starts;
-    std::optional<TBarometerStarts> m_bestStarts;
-    double m_qualityLevel = 0;
-    double m_bestQuality = 0;
-    std::int64_t m_bestStartSeq = 0;
 };
 
 } // namespace tavrin

@@ -114,6 +114,13 @@ bool TCombinationWalk::NextCombination()
     return true;
 }
 
+std::int64_t LastSequence(std::int64_t startSeq, std::int64_t maxCandidates)
+{
+    if (maxCandidates <= 0 || maxCandidates > INT64_MAX - startSeq)
+        return INT64_MAX;
+    return startSeq + maxCandidates;
+}
+
 bool ToggleRound(TBalanceState &state, int round)
 {
     bool result = true;

@@ -60,6 +60,10 @@ bool ToggleRound(TBalanceState &state, int round);
 bool ToggleTable(TBalanceState &state, int table);
 bool ToggleCell(TBalanceState &state, int cell);
 
+// The last sequence number a search from `startSeq` limited to `maxCandidates` evaluates (0 or
+// less: no limit).
+std::int64_t LastSequence(std::int64_t startSeq, std::int64_t maxCandidates);
+
 // One step of the rounds type, the tables type, and of single cells: the next combination,
 // then every item turned off and every item turned on is toggled. False when the walk is
 // exhausted; else the result of the last toggle.

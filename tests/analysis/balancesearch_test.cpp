@@ -1,4 +1,5 @@
 #include "analysis/balance.h"
+#include "analysis/balancebarometer.h"
 #include "analysis/balancesearch.h"
 #include "balancemovements.h"
 #include "testsupport.h"
