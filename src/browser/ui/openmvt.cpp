@@ -96,10 +96,10 @@ TfrmOpenMvt::TfrmOpenMvt(QWidget *parent)
     BuildControls();
     BuildMenus();
     LoadReferences();
-    m_winners->setCurrentIndex(Clamped(FinderParameters().Winners, 0, 2));
+    cbWinners->setCurrentIndex(Clamped(FinderParameters().Winners, 0, 2));
     ReadTicks();
     RestoreDialogPlacement(*this, m_settings);
-    m_allLibs->setChecked(false);
+    cbAllLibs->setChecked(false);
     m_libList = ListLibraries(LibraryDataFolder());
     ConnectEvents();
 }
@@ -114,119 +114,119 @@ TfrmOpenMvt::~TfrmOpenMvt()
 
 void TfrmOpenMvt::BuildControls()
 {
-    m_grid = new QTableWidget(this);
-    m_grid->setObjectName(QStringLiteral("sgMovements"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sgMovements = new QTableWidget(this);
+    sgMovements->setObjectName(QStringLiteral("sgMovements"));
+    sgMovements->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgMovements->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgMovements->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgMovements->setAlternatingRowColors(true);
+    sgMovements->setWordWrap(false);
+    sgMovements->verticalHeader()->hide();
+    sgMovements->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgMovements->verticalHeader()->setDefaultSectionSize(sgMovements->fontMetrics().height() + 6);
+    sgMovements->horizontalHeader()->setSectionsClickable(true);
+    sgMovements->horizontalHeader()->setHighlightSections(false);
+    sgMovements->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *panel = new QWidget(this);
     auto *search = new QGroupBox(QStringLiteral("Choose search rules"), panel);
     search->setObjectName(QStringLiteral("GroupBox1"));
-    m_allLibs = new QCheckBox(QStringLiteral("Search all libraries"), search);
-    m_allLibs->setObjectName(QStringLiteral("cbAllLibs"));
-    m_classGroup = RadioGroup(search, QStringLiteral("Class"), "rgClass", {"Pairs", "Individuals"}, m_classButtons);
+    cbAllLibs = new QCheckBox(QStringLiteral("Search all libraries"), search);
+    cbAllLibs->setObjectName(QStringLiteral("cbAllLibs"));
+    rgClass = RadioGroup(search, QStringLiteral("Class"), "rgClass", {"Pairs", "Individuals"}, m_classButtons);
 
     auto *select = new QGroupBox(QStringLiteral("Select (zero = all)"), search);
     select->setObjectName(QStringLiteral("gbSelect"));
-    m_rbTables = new QRadioButton(QStringLiteral("Tables"), select);
-    m_rbTables->setObjectName(QStringLiteral("rbTables"));
-    m_rbPlayers = new QRadioButton(QStringLiteral("Pairs"), select);
-    m_rbPlayers->setObjectName(QStringLiteral("rbPlayers"));
-    m_tables = CountField(select, "nfTables", kMaxCount);
-    m_rounds = CountField(select, "nfRounds", kMaxCount);
+    rbTables = new QRadioButton(QStringLiteral("Tables"), select);
+    rbTables->setObjectName(QStringLiteral("rbTables"));
+    rbPlayers = new QRadioButton(QStringLiteral("Pairs"), select);
+    rbPlayers->setObjectName(QStringLiteral("rbPlayers"));
+    nfTables = CountField(select, "nfTables", kMaxCount);
+    nfRounds = CountField(select, "nfRounds", kMaxCount);
     auto *roundsLabel = new QLabel(QStringLiteral("Rounds"), select);
-    roundsLabel->setBuddy(m_rounds);
+    roundsLabel->setBuddy(nfRounds);
     auto *selectLayout = new QGridLayout(select);
-    selectLayout->addWidget(m_rbTables, 0, 0);
-    selectLayout->addWidget(m_rbPlayers, 0, 1);
-    selectLayout->addWidget(m_tables, 0, 2);
+    selectLayout->addWidget(rbTables, 0, 0);
+    selectLayout->addWidget(rbPlayers, 0, 1);
+    selectLayout->addWidget(nfTables, 0, 2);
     selectLayout->addWidget(roundsLabel, 1, 0, 1, 2, Qt::AlignRight);
-    selectLayout->addWidget(m_rounds, 1, 2);
+    selectLayout->addWidget(nfRounds, 1, 2);
 
-    m_movementType = new QComboBox(search);
-    m_movementType->setObjectName(QStringLiteral("cbMovementType"));
-    m_movementType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_movementType->setMinimumContentsLength(24);
-    m_winners = new QComboBox(search);
-    m_winners->setObjectName(QStringLiteral("cbWinners"));
+    cbMovementType = new QComboBox(search);
+    cbMovementType->setObjectName(QStringLiteral("cbMovementType"));
+    cbMovementType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbMovementType->setMinimumContentsLength(24);
+    cbWinners = new QComboBox(search);
+    cbWinners->setObjectName(QStringLiteral("cbWinners"));
     for (const char *item : kWinnersItems)
-        m_winners->addItem(QLatin1String(item));
-    m_reference = new QComboBox(search);
-    m_reference->setObjectName(QStringLiteral("cbReference"));
-    m_reference->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_reference->setMinimumContentsLength(24);
+        cbWinners->addItem(QLatin1String(item));
+    cbReference = new QComboBox(search);
+    cbReference->setObjectName(QStringLiteral("cbReference"));
+    cbReference->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbReference->setMinimumContentsLength(24);
     auto *choices = new QFormLayout;
     choices->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    choices->addRow(QStringLiteral("Movement"), m_movementType);
-    choices->addRow(QStringLiteral("Winners"), m_winners);
-    choices->addRow(QStringLiteral("Reference"), m_reference);
+    choices->addRow(QStringLiteral("Movement"), cbMovementType);
+    choices->addRow(QStringLiteral("Winners"), cbWinners);
+    choices->addRow(QStringLiteral("Reference"), cbReference);
 
-    m_balanceGroup = new QGroupBox(QStringLiteral("Balance assessment"), search);
-    m_balanceGroup->setObjectName(QStringLiteral("rgBalance"));
-    m_balanceButtons = new QButtonGroup(m_balanceGroup);
-    auto *balanceLayout = new QGridLayout(m_balanceGroup);
+    rgBalance = new QGroupBox(QStringLiteral("Balance assessment"), search);
+    rgBalance->setObjectName(QStringLiteral("rgBalance"));
+    m_balanceButtons = new QButtonGroup(rgBalance);
+    auto *balanceLayout = new QGridLayout(rgBalance);
     for (int item = 0; item < static_cast<int>(std::size(kBalanceItems)); ++item) {
-        auto *button = new QRadioButton(QLatin1String(kBalanceItems[item]), m_balanceGroup);
+        auto *button = new QRadioButton(QLatin1String(kBalanceItems[item]), rgBalance);
         m_balanceButtons->addButton(button, item);
         // Two columns keep the dialog short enough for a small screen.
         balanceLayout->addWidget(button, item / 2, item % 2);
     }
     SetBalanceIndex(mbAny);
 
-    m_brdsPerSetGroup = new QGroupBox(QStringLiteral("Boards per set"), search);
-    m_brdsPerSetGroup->setObjectName(QStringLiteral("gbBrdsPerSet"));
-    m_brdsPerSet = CountField(m_brdsPerSetGroup, "nfBrdsPerSet", kMaxCount);
-    auto *brdsLayout = new QHBoxLayout(m_brdsPerSetGroup);
-    brdsLayout->addWidget(m_brdsPerSet);
-    brdsLayout->addWidget(new QLabel(QStringLiteral("Zero = use movement default"), m_brdsPerSetGroup), 1);
+    gbBrdsPerSet = new QGroupBox(QStringLiteral("Boards per set"), search);
+    gbBrdsPerSet->setObjectName(QStringLiteral("gbBrdsPerSet"));
+    nfBrdsPerSet = CountField(gbBrdsPerSet, "nfBrdsPerSet", kMaxCount);
+    auto *brdsLayout = new QHBoxLayout(gbBrdsPerSet);
+    brdsLayout->addWidget(nfBrdsPerSet);
+    brdsLayout->addWidget(new QLabel(QStringLiteral("Zero = use movement default"), gbBrdsPerSet), 1);
 
     auto *searchLayout = new QGridLayout(search);
-    searchLayout->addWidget(m_allLibs, 0, 0, 1, 2);
-    searchLayout->addWidget(m_classGroup, 1, 0);
+    searchLayout->addWidget(cbAllLibs, 0, 0, 1, 2);
+    searchLayout->addWidget(rgClass, 1, 0);
     searchLayout->addWidget(select, 1, 1);
     searchLayout->addLayout(choices, 2, 0, 1, 2);
-    searchLayout->addWidget(m_balanceGroup, 3, 0, 1, 2);
-    searchLayout->addWidget(m_brdsPerSetGroup, 4, 0, 1, 2);
+    searchLayout->addWidget(rgBalance, 3, 0, 1, 2);
+    searchLayout->addWidget(gbBrdsPerSet, 4, 0, 1, 2);
     searchLayout->setRowStretch(5, 1);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(search);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->addWidget(m_grid);
+    m_splitter->addWidget(sgMovements);
     m_splitter->addWidget(panel);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setChildrenCollapsible(false);
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("pnlStatus"));
-    m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_selectAll = new QPushButton(QStringLiteral("Select all"), this);
-    m_selectAll->setObjectName(QStringLiteral("btnAll"));
-    m_selectAll->setAutoDefault(false);
-    m_selectAll->hide();
-    m_open = new QPushButton(QLatin1String(kOpenCaption), this);
-    m_open->setObjectName(QStringLiteral("Button3"));
-    m_open->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Button2"));
-    m_cancel->setAutoDefault(false);
+    pnlStatus = new QLabel(this);
+    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    btnAll = new QPushButton(QStringLiteral("Select all"), this);
+    btnAll->setObjectName(QStringLiteral("btnAll"));
+    btnAll->setAutoDefault(false);
+    btnAll->hide();
+    Button3 = new QPushButton(QLatin1String(kOpenCaption), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_status, 1);
-    bottom->addWidget(m_selectAll);
-    bottom->addWidget(m_open);
-    bottom->addWidget(m_cancel);
+    bottom->addWidget(pnlStatus, 1);
+    bottom->addWidget(btnAll);
+    bottom->addWidget(Button3);
+    bottom->addWidget(Button2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_splitter, 1);
     layout->addLayout(bottom);
@@ -264,12 +264,12 @@ void TfrmOpenMvt::BuildMenus()
     QMenu *sort = menuBar->addMenu(QStringLiteral("Sort order"));
     m_sortGroup = new QActionGroup(this);
     m_sortGroup->setExclusive(true);
-    m_sortTables = CheckableAction(sort, QStringLiteral("Tables"), "sortTables");
-    m_sortRounds = CheckableAction(sort, QStringLiteral("Rounds"), "sortRounds");
-    m_sortNames = CheckableAction(sort, QStringLiteral("Names"), "sortNames");
-    m_sortReference = CheckableAction(sort, QStringLiteral("Reference"), "sortReference");
-    m_sortMovement = CheckableAction(sort, QStringLiteral("Movement"), "sortMovement");
-    for (QAction *action : {m_sortTables, m_sortRounds, m_sortNames, m_sortReference, m_sortMovement})
+    sortTables = CheckableAction(sort, QStringLiteral("Tables"), "sortTables");
+    sortRounds = CheckableAction(sort, QStringLiteral("Rounds"), "sortRounds");
+    sortNames = CheckableAction(sort, QStringLiteral("Names"), "sortNames");
+    sortReference = CheckableAction(sort, QStringLiteral("Reference"), "sortReference");
+    sortMovement = CheckableAction(sort, QStringLiteral("Movement"), "sortMovement");
+    for (QAction *action : {sortTables, sortRounds, sortNames, sortReference, sortMovement})
         m_sortGroup->addAction(action);
 
     QMenu *option = menuBar->addMenu(QStringLiteral("Option"));
@@ -285,14 +285,14 @@ void TfrmOpenMvt::BuildMenus()
     prior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(prior, &QAction::triggered, this, [this] { Guarded([this] { StepLibrary(-1); }); });
     QMenu *remember = option->addMenu(QStringLiteral("Remember"));
-    m_remSearchAll = CheckableAction(remember, QStringLiteral("Search all libraries"), "rememberSearchAll");
-    m_remClass = CheckableAction(remember, QStringLiteral("Class"), "rememberClass");
-    m_remSelect = CheckableAction(remember, QStringLiteral("Select"), "rememberSelect");
-    m_remMovement = CheckableAction(remember, QStringLiteral("Movement"), "rememberMovement");
-    m_remWinners = CheckableAction(remember, QStringLiteral("Winners"), "rememberWinners");
-    m_remReference = CheckableAction(remember, QStringLiteral("Reference"), "rememberReference");
-    m_remBalance = CheckableAction(remember, QStringLiteral("Balance"), "rememberBalance");
-    m_remLibrary = CheckableAction(remember, QStringLiteral("Library"), "rememberLibrary");
+    rememberSearchAll = CheckableAction(remember, QStringLiteral("Search all libraries"), "rememberSearchAll");
+    rememberClass = CheckableAction(remember, QStringLiteral("Class"), "rememberClass");
+    rememberSelect = CheckableAction(remember, QStringLiteral("Select"), "rememberSelect");
+    rememberMovement = CheckableAction(remember, QStringLiteral("Movement"), "rememberMovement");
+    rememberWinners = CheckableAction(remember, QStringLiteral("Winners"), "rememberWinners");
+    rememberReference = CheckableAction(remember, QStringLiteral("Reference"), "rememberReference");
+    rememberBalance = CheckableAction(remember, QStringLiteral("Balance"), "rememberBalance");
+    rememberLibrary = CheckableAction(remember, QStringLiteral("Library"), "rememberLibrary");
 
     QAction *help = menuBar->addAction(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("helpFinder"));
@@ -302,30 +302,30 @@ void TfrmOpenMvt::BuildMenus()
 void TfrmOpenMvt::ConnectEvents()
 {
     const auto refill = [this] { Refill(); };
-    connect(m_tables, &QSpinBox::valueChanged, this, refill);
-    connect(m_rounds, &QSpinBox::valueChanged, this, refill);
-    connect(m_winners, &QComboBox::currentIndexChanged, this, refill);
-    connect(m_movementType, &QComboBox::currentIndexChanged, this, refill);
-    connect(m_reference, &QComboBox::currentIndexChanged, this, refill);
+    connect(nfTables, &QSpinBox::valueChanged, this, refill);
+    connect(nfRounds, &QSpinBox::valueChanged, this, refill);
+    connect(cbWinners, &QComboBox::currentIndexChanged, this, refill);
+    connect(cbMovementType, &QComboBox::currentIndexChanged, this, refill);
+    connect(cbReference, &QComboBox::currentIndexChanged, this, refill);
     connect(m_balanceButtons, &QButtonGroup::idClicked, this, refill);
-    connect(m_allLibs, &QCheckBox::toggled, this, refill);
-    connect(m_rbTables, &QRadioButton::clicked, this, [this] { SelectClick(); });
-    connect(m_rbPlayers, &QRadioButton::clicked, this, [this] { SelectClick(); });
+    connect(cbAllLibs, &QCheckBox::toggled, this, refill);
+    connect(rbTables, &QRadioButton::clicked, this, [this] { SelectClick(); });
+    connect(rbPlayers, &QRadioButton::clicked, this, [this] { SelectClick(); });
     connect(m_classButtons, &QButtonGroup::idClicked, this, [this] { ClassClick(); });
-    connect(m_brdsPerSet, &QSpinBox::valueChanged, this, [](int value) { FinderParameters().BrdPerSet = value; });
+    connect(nfBrdsPerSet, &QSpinBox::valueChanged, this, [](int value) { FinderParameters().BrdPerSet = value; });
     for (const DisplayItem &item : m_displayItems)
         connect(item.action, &QAction::triggered, this, [this] { DisplayClick(); });
     connect(m_sortGroup, &QActionGroup::triggered, this, refill);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { OpenClick(); });
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { HeaderClick(column); });
-    connect(m_selectAll, &QPushButton::clicked, m_grid, &QTableWidget::selectAll);
-    connect(m_open, &QPushButton::clicked, this, [this] { OpenClick(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sgMovements, &QTableWidget::cellDoubleClicked, this, [this] { OpenClick(); });
+    connect(sgMovements->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { HeaderClick(column); });
+    connect(btnAll, &QPushButton::clicked, sgMovements, &QTableWidget::selectAll);
+    connect(Button3, &QPushButton::clicked, this, [this] { OpenClick(); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmOpenMvt::LoadReferences()
 {
-    m_reference->clear();
+    cbReference->clear();
     std::vector<std::string> references;
     const std::string appPath = LibraryDataFolder();
     try {
@@ -334,10 +334,10 @@ void TfrmOpenMvt::LoadReferences()
     } catch (const EInOutError &) {
         // Without a reference list the finder still searches; "Any" is all it offers.
     }
-    m_reference->addItem(QLatin1String(kAnyReference));
+    cbReference->addItem(QLatin1String(kAnyReference));
     for (const std::string &reference : references)
-        m_reference->addItem(FromWindows1252(reference));
-    m_reference->setCurrentIndex(0);
+        cbReference->addItem(FromWindows1252(reference));
+    cbReference->setCurrentIndex(0);
 }
 
 void TfrmOpenMvt::ReadTicks()
@@ -345,19 +345,19 @@ void TfrmOpenMvt::ReadTicks()
     for (const DisplayItem &item : m_displayItems)
         item.action->setChecked(m_settings.ReadBool(kProfileSection, item.setting, item.tag <= tagName));
     // Applied in this order to exclusive items, so with nothing stored "Movement" is the order.
-    const std::pair<QAction *, const char *> sorts[] = {{m_sortTables, "SortTbl"},
-                                                        {m_sortRounds, "SortRnd"},
-                                                        {m_sortNames, "SortNme"},
-                                                        {m_sortReference, "SortRef"},
-                                                        {m_sortMovement, "SortMve"}};
+    const std::pair<QAction *, const char *> sorts[] = {{sortTables, "SortTbl"},
+                                                        {sortRounds, "SortRnd"},
+                                                        {sortNames, "SortNme"},
+                                                        {sortReference, "SortRef"},
+                                                        {sortMovement, "SortMve"}};
     for (const auto &[action, setting] : sorts) {
         if (m_settings.ReadBool(kProfileSection, setting, true))
             action->setChecked(true);
     }
     const std::pair<QAction *, const char *> remembered[] = {
-        {m_remReference, "RemRef"},     {m_remBalance, "RemBal"}, {m_remLibrary, "RemLib"},
-        {m_remSearchAll, "RemSearchall"}, {m_remClass, "RemClass"}, {m_remSelect, "RemSelect"},
-        {m_remMovement, "RemMvt"},      {m_remWinners, "RemWinners"}};
+        {rememberReference, "RemRef"},     {rememberBalance, "RemBal"}, {rememberLibrary, "RemLib"},
+        {rememberSearchAll, "RemSearchall"}, {rememberClass, "RemClass"}, {rememberSelect, "RemSelect"},
+        {rememberMovement, "RemMvt"},      {rememberWinners, "RemWinners"}};
     for (const auto &[action, setting] : remembered)
         action->setChecked(m_settings.ReadBool(kProfileSection, setting, true));
     // Until a placement is stored, the window is as wide as the stored grid and the search rules.
@@ -375,33 +375,33 @@ void TfrmOpenMvt::WriteTicks()
 {
     for (const DisplayItem &item : m_displayItems)
         m_settings.WriteBool(kProfileSection, item.setting, item.action->isChecked());
-    const std::pair<QAction *, const char *> sorts[] = {{m_sortTables, "SortTbl"},
-                                                        {m_sortRounds, "SortRnd"},
-                                                        {m_sortNames, "SortNme"},
-                                                        {m_sortReference, "SortRef"},
-                                                        {m_sortMovement, "SortMve"}};
+    const std::pair<QAction *, const char *> sorts[] = {{sortTables, "SortTbl"},
+                                                        {sortRounds, "SortRnd"},
+                                                        {sortNames, "SortNme"},
+                                                        {sortReference, "SortRef"},
+                                                        {sortMovement, "SortMve"}};
     for (const auto &[action, setting] : sorts)
         m_settings.WriteBool(kProfileSection, setting, action->isChecked());
     const std::pair<QAction *, const char *> remembered[] = {
-        {m_remReference, "RemRef"},     {m_remLibrary, "RemLib"}, {m_remBalance, "RemBal"},
-        {m_remSearchAll, "RemSearchall"}, {m_remClass, "RemClass"}, {m_remSelect, "RemSelect"},
-        {m_remMovement, "RemMvt"},      {m_remWinners, "RemWinners"}};
+        {rememberReference, "RemRef"},     {rememberLibrary, "RemLib"}, {rememberBalance, "RemBal"},
+        {rememberSearchAll, "RemSearchall"}, {rememberClass, "RemClass"}, {rememberSelect, "RemSelect"},
+        {rememberMovement, "RemMvt"},      {rememberWinners, "RemWinners"}};
     for (const auto &[action, setting] : remembered)
         m_settings.WriteBool(kProfileSection, setting, action->isChecked());
-    if (m_remLibrary->isChecked() && !FinderParameters().Library.empty())
+    if (rememberLibrary->isChecked() && !FinderParameters().Library.empty())
         m_settings.WriteString(kProfileSection, keys::kFinderLibrary, FinderParameters().Library);
-    m_settings.WriteInteger(kProfileSection, keys::kFinderGridWidth, m_grid->width());
+    m_settings.WriteInteger(kProfileSection, keys::kFinderGridWidth, sgMovements->width());
 }
 
 void TfrmOpenMvt::SetMultiSelect(bool multiple)
 {
-    m_grid->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    sgMovements->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 std::vector<TChosenMovement> TfrmOpenMvt::SelectedMovements() const
 {
     std::vector<int> rows;
-    for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+    for (const QModelIndex &index : sgMovements->selectionModel()->selectedRows())
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     std::vector<TChosenMovement> chosen;
@@ -440,16 +440,16 @@ void TfrmOpenMvt::FormShow()
                                                 m_splitter->widget(1)->minimumSizeHint().width())});
     ShowLibrary();
     ShowCounts();
-    if (m_open->text() != QLatin1String(kOpenCaption))
-        m_allLibs->hide();
-    else if (m_remSearchAll->isChecked())
-        m_allLibs->setChecked(m_settings.ReadBool(kProfileSection, keys::kFinderAllLibraries, false));
+    if (Button3->text() != QLatin1String(kOpenCaption))
+        cbAllLibs->hide();
+    else if (rememberSearchAll->isChecked())
+        cbAllLibs->setChecked(m_settings.ReadBool(kProfileSection, keys::kFinderAllLibraries, false));
     ShowClass();
     ShowRemembered();
-    m_selectAll->setVisible(m_grid->selectionMode() == QAbstractItemView::ExtendedSelection);
+    btnAll->setVisible(sgMovements->selectionMode() == QAbstractItemView::ExtendedSelection);
     SetClass();
     PopulateGrid();
-    m_grid->setFocus();
+    sgMovements->setFocus();
     m_busy = false;
 }
 
@@ -458,9 +458,9 @@ void TfrmOpenMvt::ShowLibrary()
     const TFinderParameters &parameters = FinderParameters();
     std::string library = kDefaultLibName;
     if (!parameters.Library.empty()) {
-        m_remLibrary->setVisible(false);
+        rememberLibrary->setVisible(false);
         library = parameters.Library;
-    } else if (m_remLibrary->isChecked()) {
+    } else if (rememberLibrary->isChecked()) {
         library = m_settings.ReadString(kProfileSection, keys::kFinderLibrary, kDefaultLibName);
     }
     SelectLibraryNamed(library);
@@ -469,12 +469,12 @@ void TfrmOpenMvt::ShowLibrary()
 void TfrmOpenMvt::ShowCounts()
 {
     TFinderParameters &parameters = FinderParameters();
-    m_tables->setValue(parameters.Players);
-    m_rounds->setValue(parameters.Rounds);
-    m_brdsPerSetGroup->setVisible(parameters.BrdPerSet != 0);
+    nfTables->setValue(parameters.Players);
+    nfRounds->setValue(parameters.Rounds);
+    gbBrdsPerSet->setVisible(parameters.BrdPerSet != 0);
     if (parameters.BrdPerSet != 0) {
-        m_brdsPerSet->setValue(parameters.BrdPerSet);
-        parameters.BrdPerSet = m_brdsPerSet->value();
+        nfBrdsPerSet->setValue(parameters.BrdPerSet);
+        parameters.BrdPerSet = nfBrdsPerSet->value();
     }
 }
 
@@ -484,33 +484,33 @@ void TfrmOpenMvt::ShowClass()
     int movementClass = mcPairs;
     if (parameters.Class == mcPairs || parameters.Class == mcIndividuals) {
         movementClass = parameters.Class;
-        m_classGroup->setEnabled(false);
+        rgClass->setEnabled(false);
     } else {
-        if (m_remClass->isChecked())
+        if (rememberClass->isChecked())
             movementClass = Clamped(m_settings.ReadInteger(kProfileSection, keys::kFinderClass, mcPairs), mcPairs, mcIndividuals);
         else
             movementClass = parameters.Class == 4 ? mcIndividuals : mcPairs;
-        m_classGroup->setEnabled(true);
+        rgClass->setEnabled(true);
         parameters.Class = movementClass;
     }
     m_classButtons->button(movementClass)->setChecked(true);
-    (movementClass == mcIndividuals ? m_rbPlayers : m_rbTables)->setChecked(true);
-    m_winners->setCurrentIndex(Clamped(parameters.Winners, 0, 2));
+    (movementClass == mcIndividuals ? rbPlayers : rbTables)->setChecked(true);
+    cbWinners->setCurrentIndex(Clamped(parameters.Winners, 0, 2));
 }
 
 void TfrmOpenMvt::ShowRemembered()
 {
-    if (m_remReference->isChecked()) {
+    if (rememberReference->isChecked()) {
         const int reference = m_settings.ReadInteger(kProfileSection, keys::kFinderReference, 0);
-        if (reference >= 0 && reference < m_reference->count())
-            m_reference->setCurrentIndex(reference);
+        if (reference >= 0 && reference < cbReference->count())
+            cbReference->setCurrentIndex(reference);
     }
-    if (m_remBalance->isChecked())
+    if (rememberBalance->isChecked())
         SetBalanceIndex(Clamped(m_settings.ReadInteger(kProfileSection, keys::kFinderBalance, mbAny), 0, mbAny));
-    if (m_remSelect->isChecked() && m_settings.ValueExists(kProfileSection, keys::kFinderSelection)) {
-        (m_settings.ReadInteger(kProfileSection, keys::kFinderSelection, 0) == 1 ? m_rbPlayers : m_rbTables)->setChecked(true);
-        m_tables->setValue(m_settings.ReadInteger(kProfileSection, "nfTables", 0));
-        m_rounds->setValue(m_settings.ReadInteger(kProfileSection, "nfRounds", 0));
+    if (rememberSelect->isChecked() && m_settings.ValueExists(kProfileSection, keys::kFinderSelection)) {
+        (m_settings.ReadInteger(kProfileSection, keys::kFinderSelection, 0) == 1 ? rbPlayers : rbTables)->setChecked(true);
+        nfTables->setValue(m_settings.ReadInteger(kProfileSection, "nfTables", 0));
+        nfRounds->setValue(m_settings.ReadInteger(kProfileSection, "nfRounds", 0));
     }
 }
 
@@ -518,28 +518,28 @@ void TfrmOpenMvt::SetClass()
 {
     const bool individuals = SelectedClass() == mcIndividuals;
     LoadMovements();
-    m_rbPlayers->setText(individuals ? QStringLiteral("Players") : QStringLiteral("Pairs"));
+    rbPlayers->setText(individuals ? QStringLiteral("Players") : QStringLiteral("Pairs"));
     m_displayItems.back().action->setVisible(!individuals);
-    m_balanceGroup->setEnabled(!individuals);
-    m_winners->setCurrentIndex(individuals ? 1 : Clamped(FinderParameters().Winners, 0, 2));
-    m_winners->setEnabled(!individuals);
+    rgBalance->setEnabled(!individuals);
+    cbWinners->setCurrentIndex(individuals ? 1 : Clamped(FinderParameters().Winners, 0, 2));
+    cbWinners->setEnabled(!individuals);
     SetSelect();
 
     const int wanted = FinderParameters().MovementType;
-    const int position = wanted > 0 ? m_movementType->findData(wanted) : 0;
-    m_movementType->setCurrentIndex(std::max(position, 0));
+    const int position = wanted > 0 ? cbMovementType->findData(wanted) : 0;
+    cbMovementType->setCurrentIndex(std::max(position, 0));
 }
 
 void TfrmOpenMvt::SetSelect()
 {
     QString caption = QStringLiteral("Tables");
-    if (!m_rbTables->isChecked())
+    if (!rbTables->isChecked())
         caption = SelectedClass() == mcIndividuals ? QStringLiteral("Players") : QStringLiteral("Pairs");
     QAction *tablesItem = m_displayItems[tagTables - 1].action;
     tablesItem->setText(caption);
     tablesItem->setStatusTip(caption);
     tablesItem->setToolTip(caption);
-    m_sortTables->setText(caption);
+    sortTables->setText(caption);
 }
 
 void TfrmOpenMvt::LoadMovements()
@@ -547,12 +547,12 @@ void TfrmOpenMvt::LoadMovements()
     const auto movementClass = static_cast<std::uint8_t>(SelectedClass());
     // Without a type list every type is shown as "Any".
     m_types = TLibraryQuery(LibraryDataFolder()).TypeList(movementClass);
-    const QSignalBlocker blocker(m_movementType);
-    m_movementType->clear();
-    m_movementType->addItem(QStringLiteral("Any"), 0);
+    const QSignalBlocker blocker(cbMovementType);
+    cbMovementType->clear();
+    cbMovementType->addItem(QStringLiteral("Any"), 0);
     for (const TMovementTypeList::Entry &entry : m_types->Entries()) {
         if (entry.MovementClass == movementClass)
-            m_movementType->addItem(FromWindows1252(entry.Name), entry.Number);
+            cbMovementType->addItem(FromWindows1252(entry.Name), entry.Number);
     }
 }
 
@@ -568,13 +568,13 @@ TFinderCriteria TfrmOpenMvt::Criteria() const
     TFinderCriteria criteria;
     criteria.movementClass = static_cast<std::uint8_t>(SelectedClass());
     criteria.movementType = static_cast<std::uint8_t>(SelectedType());
-    criteria.reference = ToWindows1252(m_reference->currentText());
-    if (m_rbTables->isChecked())
-        criteria.tables = static_cast<std::int16_t>(m_tables->value());
+    criteria.reference = ToWindows1252(cbReference->currentText());
+    if (rbTables->isChecked())
+        criteria.tables = static_cast<std::int16_t>(nfTables->value());
     else
-        criteria.players = static_cast<std::int16_t>(m_tables->value());
-    criteria.rounds = static_cast<std::int16_t>(m_rounds->value());
-    criteria.winners = static_cast<std::int16_t>(std::max(m_winners->currentIndex(), 0));
+        criteria.players = static_cast<std::int16_t>(nfTables->value());
+    criteria.rounds = static_cast<std::int16_t>(nfRounds->value());
+    criteria.winners = static_cast<std::int16_t>(std::max(cbWinners->currentIndex(), 0));
     // Individuals are not assessed for balance; their box is disabled and must not filter.
     criteria.balance = static_cast<std::uint8_t>(criteria.movementClass == mcIndividuals ? mbAny : BalanceIndex());
     return criteria;
@@ -582,13 +582,13 @@ TFinderCriteria TfrmOpenMvt::Criteria() const
 
 TFinderOrder TfrmOpenMvt::Order() const
 {
-    if (m_sortTables->isChecked())
+    if (sortTables->isChecked())
         return TFinderOrder::Tables;
-    if (m_sortRounds->isChecked())
+    if (sortRounds->isChecked())
         return TFinderOrder::Rounds;
-    if (m_sortNames->isChecked())
+    if (sortNames->isChecked())
         return TFinderOrder::Names;
-    if (m_sortReference->isChecked())
+    if (sortReference->isChecked())
         return TFinderOrder::Reference;
     return TFinderOrder::Movement;
 }
@@ -600,10 +600,10 @@ int TfrmOpenMvt::SelectedClass() const
 
 int TfrmOpenMvt::SelectedType() const
 {
-    const int position = m_movementType->currentIndex();
+    const int position = cbMovementType->currentIndex();
     if (position <= 0)
         return mtAny;
-    return Clamped(m_movementType->itemData(position).toInt(), 0, 255);
+    return Clamped(cbMovementType->itemData(position).toInt(), 0, 255);
 }
 
 int TfrmOpenMvt::BalanceIndex() const
@@ -620,7 +620,7 @@ void TfrmOpenMvt::SetBalanceIndex(int index)
 
 bool TfrmOpenMvt::SearchAll() const
 {
-    return m_allLibs->isChecked() && !m_allLibs->isHidden();
+    return cbAllLibs->isChecked() && !cbAllLibs->isHidden();
 }
 
 void TfrmOpenMvt::SelectLibraryNamed(const std::string &name)
@@ -655,8 +655,8 @@ void TfrmOpenMvt::PopulateGrid()
     }
     SortFinderRows(m_rows, Order(), criteria.movementClass, [this](int number) { return TypeName(number); });
     FillGrid();
-    m_open->setEnabled(!m_rows.empty());
-    m_status->setText(m_rows.empty() ? QStringLiteral("No movement found in search")
+    Button3->setEnabled(!m_rows.empty());
+    pnlStatus->setText(m_rows.empty() ? QStringLiteral("No movement found in search")
                                      : QStringLiteral("Double-Click your choice"));
 }
 
@@ -675,11 +675,11 @@ void TfrmOpenMvt::FillGrid()
         headings << item.action->statusTip();
     }
 
-    m_grid->clear();
-    m_grid->setColumnCount(static_cast<int>(m_columnTags.size()));
-    m_grid->setHorizontalHeaderLabels(headings);
-    m_grid->setRowCount(static_cast<int>(m_rows.size()));
-    const bool byTables = m_rbTables->isChecked();
+    sgMovements->clear();
+    sgMovements->setColumnCount(static_cast<int>(m_columnTags.size()));
+    sgMovements->setHorizontalHeaderLabels(headings);
+    sgMovements->setRowCount(static_cast<int>(m_rows.size()));
+    const bool byTables = rbTables->isChecked();
     for (int r = 0; r < static_cast<int>(m_rows.size()); ++r) {
         const TFinderRow &row = m_rows[r];
         for (int c = 0; c < static_cast<int>(m_columnTags.size()); ++c) {
@@ -696,28 +696,28 @@ void TfrmOpenMvt::FillGrid()
             case tagBoardSets: item = Cell(QString::number(row.brdSets), true); break;
             default: item = Cell(QLatin1String(FinderBalanceText(row.balance)), false); break;
             }
-            m_grid->setItem(r, c, item);
+            sgMovements->setItem(r, c, item);
         }
     }
     SetColWidths();
     if (!m_rows.empty())
-        m_grid->setCurrentCell(0, 0);
+        sgMovements->setCurrentCell(0, 0);
 }
 
 void TfrmOpenMvt::SetColWidths()
 {
-    QHeaderView *header = m_grid->horizontalHeader();
+    QHeaderView *header = sgMovements->horizontalHeader();
     header->setStretchLastSection(false);
     for (int c = 0; c < static_cast<int>(m_columnTags.size()); ++c) {
         const int tag = m_columnTags[c];
         const std::string setting = keys::FinderColumnWidthKey(std::max(tag, 0));
-        m_grid->resizeColumnToContents(c);
-        const int content = std::min(m_grid->columnWidth(c) + kCellPadding, kMaxContentWidth);
+        sgMovements->resizeColumnToContents(c);
+        const int content = std::min(sgMovements->columnWidth(c) + kCellPadding, kMaxContentWidth);
         // A stored width may widen a column but never clip what it shows now.
         if (tag < 0)
-            m_grid->setColumnWidth(c, std::max(kNumberColumnWidth, content));
+            sgMovements->setColumnWidth(c, std::max(kNumberColumnWidth, content));
         else
-            m_grid->setColumnWidth(c, std::max(m_settings.ReadInteger(kProfileSection, setting, kDefaultColumnWidth), content));
+            sgMovements->setColumnWidth(c, std::max(m_settings.ReadInteger(kProfileSection, setting, kDefaultColumnWidth), content));
     }
     const int sorted = [&] {
         const int wanted = Order() == TFinderOrder::Tables      ? tagTables
@@ -735,36 +735,36 @@ void TfrmOpenMvt::SetColWidths()
 
 void TfrmOpenMvt::SaveColWidths()
 {
-    if (m_grid->rowCount() == 0)
+    if (sgMovements->rowCount() == 0)
         return;
-    for (int c = 0; c < static_cast<int>(m_columnTags.size()) && c < m_grid->columnCount(); ++c) {
+    for (int c = 0; c < static_cast<int>(m_columnTags.size()) && c < sgMovements->columnCount(); ++c) {
         const int tag = m_columnTags[c];
         if (tag >= 0)
-            m_settings.WriteInteger(kProfileSection, keys::FinderColumnWidthKey(tag), m_grid->columnWidth(c));
+            m_settings.WriteInteger(kProfileSection, keys::FinderColumnWidthKey(tag), sgMovements->columnWidth(c));
     }
 }
 
 void TfrmOpenMvt::RememberChoices()
 {
-    if (m_remReference->isChecked())
-        m_settings.WriteInteger(kProfileSection, keys::kFinderReference, m_reference->currentIndex());
-    if (m_remBalance->isChecked())
+    if (rememberReference->isChecked())
+        m_settings.WriteInteger(kProfileSection, keys::kFinderReference, cbReference->currentIndex());
+    if (rememberBalance->isChecked())
         m_settings.WriteInteger(kProfileSection, keys::kFinderBalance, BalanceIndex());
     // A finder whose box is hidden (copying, deleting) leaves the open finder's choice alone.
-    if (m_remSearchAll->isChecked() && !m_allLibs->isHidden())
-        m_settings.WriteBool(kProfileSection, keys::kFinderAllLibraries, m_allLibs->isChecked());
+    if (rememberSearchAll->isChecked() && !cbAllLibs->isHidden())
+        m_settings.WriteBool(kProfileSection, keys::kFinderAllLibraries, cbAllLibs->isChecked());
     // A class the caller fixed was not the user's choice.
-    if (m_remClass->isChecked() && m_classGroup->isEnabled())
+    if (rememberClass->isChecked() && rgClass->isEnabled())
         m_settings.WriteInteger(kProfileSection, keys::kFinderClass, SelectedClass());
-    if (m_remSelect->isChecked()) {
-        m_settings.WriteInteger(kProfileSection, keys::kFinderSelection, m_rbPlayers->isChecked() ? 1 : 0);
-        m_settings.WriteInteger(kProfileSection, "nfTables", m_tables->value());
-        m_settings.WriteInteger(kProfileSection, "nfRounds", m_rounds->value());
+    if (rememberSelect->isChecked()) {
+        m_settings.WriteInteger(kProfileSection, keys::kFinderSelection, rbPlayers->isChecked() ? 1 : 0);
+        m_settings.WriteInteger(kProfileSection, "nfTables", nfTables->value());
+        m_settings.WriteInteger(kProfileSection, "nfRounds", nfRounds->value());
     }
-    if (m_remMovement->isChecked())
-        m_settings.WriteInteger(kProfileSection, keys::kFinderMovementType, m_movementType->currentIndex());
-    if (m_remWinners->isChecked())
-        m_settings.WriteInteger(kProfileSection, keys::kFinderWinners, m_winners->currentIndex());
+    if (rememberMovement->isChecked())
+        m_settings.WriteInteger(kProfileSection, keys::kFinderMovementType, cbMovementType->currentIndex());
+    if (rememberWinners->isChecked())
+        m_settings.WriteInteger(kProfileSection, keys::kFinderWinners, cbWinners->currentIndex());
     SaveColWidths();
 }
 
@@ -783,7 +783,7 @@ void TfrmOpenMvt::ClassClick()
         FinderParameters().Class = SelectedClass();
         FinderParameters().MovementType = 0;
         m_busy = true;
-        (SelectedClass() == mcIndividuals ? m_rbPlayers : m_rbTables)->setChecked(true);
+        (SelectedClass() == mcIndividuals ? rbPlayers : rbTables)->setChecked(true);
         SetClass();
         m_busy = false;
         PopulateGrid();
@@ -829,8 +829,8 @@ void TfrmOpenMvt::StepLibrary(int step)
 
 void TfrmOpenMvt::OpenClick()
 {
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || !m_grid->selectionModel()->isRowSelected(row)) {
+    const int row = sgMovements->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || !sgMovements->selectionModel()->isRowSelected(row)) {
         Prompt().ShowMessage(this, QStringLiteral("Please select movement file"));
         return;
     }
@@ -845,11 +845,11 @@ void TfrmOpenMvt::HeaderClick(int column)
         return;
     QAction *order = nullptr;
     switch (m_columnTags[column]) {
-    case tagTables: order = m_sortTables; break;
-    case tagRounds: order = m_sortRounds; break;
-    case tagName: order = m_sortNames; break;
-    case tagReference: order = m_sortReference; break;
-    case tagMovement: order = m_sortMovement; break;
+    case tagTables: order = sortTables; break;
+    case tagRounds: order = sortRounds; break;
+    case tagName: order = sortNames; break;
+    case tagReference: order = sortReference; break;
+    case tagMovement: order = sortMovement; break;
     default: break;
     }
     if (!order)

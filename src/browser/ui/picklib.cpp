@@ -31,36 +31,36 @@ TfrmPickLib::TfrmPickLib(QWidget *parent)
     setObjectName(QStringLiteral("frmPickLib"));
     setWindowTitle(QStringLiteral("Open library"));
 
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("ListBox1"));
-    m_head = new QPlainTextEdit(this);
-    m_head->setObjectName(QStringLiteral("moHead"));
-    m_head->setReadOnly(true);
-    m_open = new QPushButton(QStringLiteral("&Open"), this);
-    m_open->setObjectName(QStringLiteral("btnOpen"));
-    m_open->setDefault(true);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    moHead = new QPlainTextEdit(this);
+    moHead->setObjectName(QStringLiteral("moHead"));
+    moHead->setReadOnly(true);
+    btnOpen = new QPushButton(QStringLiteral("&Open"), this);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    btnOpen->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Button2"));
 
     auto *lists = new QGridLayout;
     lists->addWidget(new QLabel(QStringLiteral("Libraries"), this), 0, 0);
     lists->addWidget(new QLabel(QStringLiteral("Description"), this), 0, 1);
-    lists->addWidget(m_list, 1, 0);
-    lists->addWidget(m_head, 1, 1);
+    lists->addWidget(ListBox1, 1, 0);
+    lists->addWidget(moHead, 1, 1);
     lists->setColumnStretch(0, 2);
     lists->setColumnStretch(1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_open);
+    buttons->addWidget(btnOpen);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addLayout(buttons);
     resize(620, 360);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, &TfrmPickLib::ShowDescription);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &TfrmPickLib::OpenClick);
-    connect(m_open, &QPushButton::clicked, this, &TfrmPickLib::OpenClick);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TfrmPickLib::ShowDescription);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TfrmPickLib::OpenClick);
+    connect(btnOpen, &QPushButton::clicked, this, &TfrmPickLib::OpenClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     RestoreDialogPlacement(*this, m_settings);
@@ -73,12 +73,12 @@ TfrmPickLib::~TfrmPickLib()
 
 void TfrmPickLib::SetButtonCaption(const QString &caption)
 {
-    m_open->setText(caption);
+    btnOpen->setText(caption);
 }
 
 std::string TfrmPickLib::SelectedLibrary() const
 {
-    const QListWidgetItem *item = m_list->currentItem();
+    const QListWidgetItem *item = ListBox1->currentItem();
     return item && item->isSelected() ? item->text().toStdString() : std::string();
 }
 
@@ -91,16 +91,16 @@ void TfrmPickLib::showEvent(QShowEvent *event)
 
 void TfrmPickLib::FormShow()
 {
-    m_list->clear();
+    ListBox1->clear();
     for (const std::string &library : ListLibraries(LibraryDataFolder())) {
         if (m_restricted && IsReferenceLibrary(library))
             continue;
         if (library == m_excludeLibrary)
             continue;
-        m_list->addItem(QString::fromStdString(library));
+        ListBox1->addItem(QString::fromStdString(library));
     }
-    if (m_list->count() > 0)
-        m_list->setCurrentRow(0);
+    if (ListBox1->count() > 0)
+        ListBox1->setCurrentRow(0);
     ShowDescription();
 }
 
@@ -108,14 +108,14 @@ void TfrmPickLib::ShowDescription()
 {
     const std::string library = SelectedLibrary();
     if (library.empty()) {
-        m_head->clear();
+        moHead->clear();
         return;
     }
     try {
-        m_head->setPlainText(TextLines(ReadLibraryDescription(LibraryDataFolder(), library)));
+        moHead->setPlainText(TextLines(ReadLibraryDescription(LibraryDataFolder(), library)));
     } catch (const std::exception &) {
         // A description that cannot be read is shown as none; the library itself is still there.
-        m_head->clear();
+        moHead->clear();
     }
 }
 

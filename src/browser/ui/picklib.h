@@ -44,9 +44,9 @@ private:
     TSettings m_settings;
     bool m_restricted = false;
     std::string m_excludeLibrary;
-    QListWidget *m_list = nullptr;
-    QPlainTextEdit *m_head = nullptr;
-    QPushButton *m_open = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QPlainTextEdit *moHead = nullptr;
+    QPushButton *btnOpen = nullptr;
 };
 
 } // namespace tavrin
