@@ -59,6 +59,15 @@ double Figure(std::int64_t deviation)
     return static_cast<double>(deviation) / 10000.0;
 }
 
+// About how many candidates a walk of n items out of `items` takes, within the limit.
+double WalkLength(int n, int items, std::int64_t maxCandidates)
+{
+    double combinations = 1;
+    for (int k = 0; k < n; ++k)
+        combinations = combinations * (items - k) / (k + 1);
+    return maxCandidates > 0 ? std::min(combinations, static_cast<double>(maxCandidates)) : combinations;
+}
+
 template <typename Visit>
 void ForEachItem(std::uint64_t items, Visit &&visit)
 {
@@ -100,12 +109,7 @@ struct TBalanceSearch::Job {
 };
 
 struct TBalanceSearch::Worker {
-    explicit Worker(const TBalanceState &base)
-        : State(base)
-    {
-    }
-
-    TBalanceState State;
+    std::optional<TBalanceState> State; // the seats switched now, unless the search has sums
     std::optional<TCombinationWalk> Walk;
     std::optional<TRandomSteps> Random;
     std::uint64_t Items = 0; // rounds and tables: the items switched in State
@@ -153,7 +157,9 @@ TBalanceResult TBalanceSearch::Run(const TBalanceProgressCallback &progress, con
 
     TWorkerPool::Shared().Run(m_workerCount, [&](int) {
         // Each worker copies the state on its own core, at the same time as the others.
-        Worker worker(*m_base);
+        Worker worker;
+        if (!m_sums)
+            worker.State.emplace(*m_base);
         WorkerLoop(worker);
     });
     ReleaseSearch();
@@ -179,6 +185,8 @@ bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
         const int items = mode == btRounds ? m_model.Rounds() : m_model.Tables();
         m_walk = TCombinationWalk::ForSwitches(n, std::min(items, kMaxBalanceItems));
         m_walk->SkipSteps(startSeq, [] {});
+        if (TSwitchSums::Pays(*m_base, WalkLength(n, m_walk->MaxBit(), m_options.MaxCandidates)))
+            m_sums.emplace(*m_base, mode == btRounds, m_walk->MaxBit());
         m_bestItems = m_walk->Items();
         ForEachItem(m_bestItems, [&](int item) { ToggleItem(start, item); });
     }
@@ -433,19 +441,15 @@ void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
     else
         worker.Walk.emplace(*job.Walk);
     TCombinationWalk &walk = *worker.Walk;
-    // The worker's state moves to the block's first combination by the items that differ.
-    ForEachItem(worker.Items ^ walk.Items(), [&](int item) { ToggleItem(worker.State, item); });
-    worker.Items = walk.Items();
-    const bool rounds = m_options.Type == btRounds;
+    if (!m_sums) {
+        // The worker's state moves to the block's first combination by the items that differ.
+        ForEachItem(worker.Items ^ walk.Items(), [&](int item) { ToggleItem(*worker.State, item); });
+        worker.Items = walk.Items();
+    }
     for (int step = 0; step < job.Count; ++step) {
         if (Abandoned(job))
             return;
-        if (rounds)
-            NextRoundCombination(walk, worker.State);
-        else
-            NextTableCombination(walk, worker.State);
-        worker.Items = walk.Items();
-        const Candidate candidate{worker.State.Deviation(), worker.State.SwitchCount(), walk.StepCount()};
+        const Candidate candidate = NextCandidate(worker);
         const bool ends = Consider(job, candidate);
         if (job.Best.Seq == candidate.Seq)
             job.BestItems = walk.Items();
@@ -455,6 +459,24 @@ void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
     job.Complete = true;
 }
 
+// The worker's walk takes one step; the candidate it reaches.
+TBalanceSearch::Candidate TBalanceSearch::NextCandidate(Worker &worker) const
+{
+    TCombinationWalk &walk = *worker.Walk;
+    if (m_sums) {
+        walk.NextCombination();
+        const TSwitchSums::Sums sums = m_sums->SumsOf(walk.Items());
+        return {m_sums->Deviation(sums), sums.SwitchCount, walk.StepCount()};
+    }
+    TBalanceState &state = *worker.State;
+    if (m_options.Type == btRounds)
+        NextRoundCombination(walk, state);
+    else
+        NextTableCombination(walk, state);
+    worker.Items = walk.Items();
+    return {state.Deviation(), state.SwitchCount(), walk.StepCount()};
+}
+
 void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
 {
     if (worker.Random)
@@ -462,7 +484,7 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
     else
         worker.Random.emplace(*job.Random);
     TRandomSteps &steps = *worker.Random;
-    auto toggle = [&](int round, int table) { return worker.State.ToggleSwitch(round, table); };
+    auto toggle = [&](int round, int table) { return worker.State->ToggleSwitch(round, table); };
     // The cells kept with the best are still switched when the first step is drawn; every
     // undo returns the state to the search's first one.
     steps.ToggleRandomCells(toggle);
@@ -473,7 +495,7 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
             break;
         }
         steps.RandomStep(toggle);
-        const Candidate candidate{worker.State.Deviation(), worker.State.SwitchCount(), job.FirstSeq + step};
+        const Candidate candidate{worker.State->Deviation(), worker.State->SwitchCount(), job.FirstSeq + step};
         const bool ends = Consider(job, candidate);
         if (job.Best.Seq == candidate.Seq)
             job.BestCells = steps.RandomCells();

@@ -1,13 +1,15 @@
 #pragma once
 
 // The balancing search. Candidates are evaluated by a fixed pool of worker threads, each on its
-// own copy of the search state, in blocks of consecutive sequence numbers; blocks are collected
+// own copy of the search state (a long walk of rounds or tables reads every candidate's sums
+// from one TSwitchSums instead), in blocks of consecutive sequence numbers; blocks are collected
 // in sequence order, so the best candidate (the lowest standard deviation, then the fewest
 // switched seats, then the lowest sequence number) never depends on timing or on the number of
 // workers. The barometer search (TBarometerSearch) runs on the calling thread.
 
 #include "analysis/balance.h"
 #include "analysis/balancestate.h"
+#include "analysis/balancesums.h"
 #include "analysis/balancewalk.h"
 #include "analysis/movement.h"
 
@@ -64,6 +66,7 @@ private:
     void Evaluate(Worker &worker, Job &job);
     void EvaluateCombinations(Worker &worker, Job &job);
     void EvaluateRandomSteps(Worker &worker, Job &job);
+    Candidate NextCandidate(Worker &worker) const;
     bool Consider(Job &job, const Candidate &candidate);
     bool ToggleItem(TBalanceState &state, int item) const;
     void Report(std::int64_t sequence, const Candidate &best);
@@ -78,6 +81,7 @@ private:
     TMovement m_model;
     double m_movementSD = 0;
     std::optional<TBalanceState> m_base; // the state the search starts from
+    std::optional<TSwitchSums> m_sums;   // rounds and tables: every candidate's sums
     TBalanceProgressCallback m_progress;
     const std::atomic<bool> *m_stop = nullptr;
     int m_cadence = 1;

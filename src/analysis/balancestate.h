@@ -41,6 +41,8 @@ public:
     std::int64_t ScoreSquareSum() const { return m_scoreSquareSum; }
 
 private:
+    friend class TSwitchSums;
+
     struct Play {
         int NS; // 0-based pair index of the pair sitting N-S
         int EW;

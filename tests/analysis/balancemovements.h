@@ -56,6 +56,27 @@ inline std::unique_ptr<TMovementFile> BarometerRound(const std::vector<std::pair
     return BuildMovement(PairsHeader(tables, 1, 1, 19), records);
 }
 
+// The movements every balancing engine is proved on: fixtures, a built Mitchell and Howell,
+// and "rover", where pair 5 is above 2 x Tables, pair 1 plays board set 1 twice and one arrow
+// is switched.
+inline const char *const kBalanceMovements[] = {"mitchell7.mvt", "howell4.mvt", "teams4.mvt",
+                                                "mitchell9",     "howell6",     "rover"};
+
+inline std::unique_ptr<TMovementFile> BalanceMovement(const std::string &name)
+{
+    if (name == "mitchell9")
+        return TwoWinnerMitchell(9);
+    if (name == "howell6")
+        return TurningHowell(6, 9, 9);
+    if (name == "rover") {
+        return BuildMovement(PairsHeader(2, 2, 1, 22), {{1, 1, 1, 5, 1, false},
+                                                        {1, 2, 2, 3, 2, false},
+                                                        {2, 1, 4, 3, 2, true},
+                                                        {2, 2, 1, 2, 1, false}});
+    }
+    return LoadFixture(name);
+}
+
 struct SlowBest {
     double Deviation = 0;
     int Switches = 0;

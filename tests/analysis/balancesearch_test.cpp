@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include "store/errors.h"
+#include "store/mvtfile.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,20 @@ std::unique_ptr<TMovementFile> TwoRounds(bool sitOut)
                                                 {2, 3, sitOut ? 0 : 1, sitOut ? 0 : 4, 3, false}});
 }
 
+void ClearArrows(TMovementFile &file)
+{
+    for (int round = 1; round <= file.GetHeader()->Rounds; ++round) {
+        for (int table = 1; table <= file.GetHeader()->Tables; ++table) {
+            const tTableRecord *record = file.FindTable(round, table);
+            if (!record || !record->Switched)
+                continue;
+            tTableRecord unswitched = *record;
+            unswitched.Switched = false;
+            file.PutTable(unswitched);
+        }
+    }
+}
+
 } // namespace
 
 TEST(BalanceSearch, FindsTheBestCandidateOfTheWalk)
@@ -76,6 +91,38 @@ TEST(BalanceSearch, FindsTheBestCandidateOfTheWalk)
             EXPECT_EQ(result.BestSD, slow.Deviation) << c.movement << " type " << c.type << " N " << c.switches;
             EXPECT_EQ(result.BestSwitchCount, slow.Switches) << c.movement << " type " << c.type;
             EXPECT_EQ(result.BestSeq, slow.Seq) << c.movement << " type " << c.type << " N " << c.switches;
+        }
+    }
+}
+
+// Every pairs movement of the set, its arrows cleared as the search clears them, with any
+// number of workers.
+TEST(BalanceSearch, EveryMovementFindsTheBestOfTheSlowWalk)
+{
+    for (const char *name : kBalanceMovements) {
+        auto file = BalanceMovement(name);
+        const TMovementRecord header = *file->GetHeader();
+        if (header.MovementClass != mcPairs)
+            continue;
+        ClearArrows(*file);
+        for (int type : {btRounds, btTables}) {
+            for (int switches : {1, 2, 3}) {
+                if (TooManySwitches(type, switches, header.Rounds, header.Tables))
+                    continue;
+                const SlowBest slow = SlowWalkBest(*file, type == btRounds, switches);
+                for (int workers : {1, 2, 8}) {
+                    const TBalanceResult result = Balance(*file, Options(type, switches, workers));
+                    const auto where = ::testing::Message() << name << " type " << type << " N " << switches
+                                                            << " with " << workers << " workers";
+                    EXPECT_EQ(result.BestSD, slow.Deviation) << where;
+                    // A perfect candidate ends the search; the slow walk goes on to fewer switches.
+                    if (result.Outcome == TBalanceOutcome::Perfect)
+                        continue;
+                    EXPECT_EQ(result.Outcome, TBalanceOutcome::Exhausted) << where;
+                    EXPECT_EQ(result.BestSwitchCount, slow.Switches) << where;
+                    EXPECT_EQ(result.BestSeq, slow.Seq) << where;
+                }
+            }
         }
     }
 }

@@ -10,35 +10,12 @@
 using namespace tavrin;
 using namespace tavrin::test;
 
-namespace {
-
-std::unique_ptr<TMovementFile> Movement(const std::string &name)
-{
-    if (name == "mitchell9")
-        return TwoWinnerMitchell(9);
-    if (name == "howell6")
-        return TurningHowell(6, 9, 9);
-    return LoadFixture(name);
-}
-
-} // namespace
-
 // The state must measure exactly as the model does after the same switches, also with a
 // pair number above 2 x Tables (a rover) and a pair that plays a board set twice.
 TEST(BalanceState, MeasuresAsTheModelAfterAnySwitches)
 {
-    for (const char *name : {"mitchell7.mvt", "howell4.mvt", "teams4.mvt", "mitchell9", "howell6", "rover"}) {
-        std::unique_ptr<TMovementFile> file;
-        if (std::string(name) == "rover") {
-            TMovementRecord header = PairsHeader(2, 2, 1, 22);
-            // Pair 5 is the rover; pair 1 plays board set 1 twice.
-            file = BuildMovement(header, {{1, 1, 1, 5, 1, false},
-                                          {1, 2, 2, 3, 2, false},
-                                          {2, 1, 4, 3, 2, true},
-                                          {2, 2, 1, 2, 1, false}});
-        } else {
-            file = Movement(name);
-        }
+    for (const char *name : kBalanceMovements) {
+        std::unique_ptr<TMovementFile> file = BalanceMovement(name);
         TMovement model = TMovement::Create(*file, false);
         model.CountPairComparisons();
         TBalanceState state(model);
