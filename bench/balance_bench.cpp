@@ -8,9 +8,9 @@
 // 27-round movement. All three must find the same best candidate; a benchmark stops with an
 // error when they do not.
 //
-// The argument is the number of workers (engine) or of jobs in flight (literal reference); with
-// 1 the benchmark keeps to one core, threads it starts included. Building the model is not
-// timed. Compare the engine on one worker with BM_Plain.
+// The argument is the number of workers (engine; 0 leaves them to the "Threads" setting) or of
+// jobs in flight (literal reference); with 1 the benchmark keeps to one core, threads it starts
+// included. Building the model is not timed. Compare the engine on one worker with BM_Plain.
 // On a shared machine run with --benchmark_enable_random_interleaving and repetitions, so that
 // the one-core and two-core figures are measured side by side.
 
@@ -541,10 +541,13 @@ TMovement CountedModel(TMovementFile &file)
     return model;
 }
 
+// Workers 0 leaves them to a "Threads" setting of 1: two workers, or one on a small search.
 TBalanceOptions EngineOptions(const Case &c, int workers)
 {
     TBalanceOptions options = c.options;
     options.Workers = workers;
+    if (workers == 0)
+        options.Threads = 1;
     return options;
 }
 
@@ -632,6 +635,7 @@ void BM_EngineLong(benchmark::State &state)
     options.Type = btRounds;
     options.Switches = 6;
     options.Workers = static_cast<int>(state.range(0));
+    options.Threads = 1;
     const OneCore oneCore(state.range(0) == 1);
     std::int64_t candidates = 0;
     for (auto _ : state) {
@@ -646,10 +650,10 @@ void BM_EngineLong(benchmark::State &state)
     state.counters["candidates"] = static_cast<double>(candidates);
 }
 
-BENCHMARK(BM_EngineLong)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_Engine, rounds3_mitchell15, 0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Engine, tables4_howell13x12, 1)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Engine, random_10x27, 2)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineLong)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_Engine, rounds3_mitchell15, 0)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Engine, tables4_howell13x12, 1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Engine, random_10x27, 2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Plain, rounds3_mitchell15, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Plain, tables4_howell13x12, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Plain, random_10x27, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

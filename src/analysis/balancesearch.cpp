@@ -21,7 +21,11 @@ namespace {
 // visits cheap, few enough that Stop is felt at once. Near the end blocks shrink, so that the
 // workers finish together.
 constexpr int kBlockSize = 64;
+constexpr int kSumsBlockSize = 1024; // a candidate read from sums costs a few hundred nanoseconds
 constexpr int kSmallestBlock = 2;
+// A search of fewer candidates than this takes milliseconds: left to the "Threads" setting, it
+// runs on the calling thread alone, since waking helpers would cost more than they win.
+constexpr double kSmallSearch = 20000;
 // How often a worker with nothing to do looks at the caller's stop flag.
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
 
@@ -43,10 +47,27 @@ TMovement PairsModel(TMovementFile &file, const TBalanceOptions &options)
     return model;
 }
 
-// The workers a search of these options uses, woken while its model is built.
-int PrepareWorkers(const TBalanceOptions &options)
+// About how many candidates a walk of n items out of `items` takes, within the limit.
+double WalkLength(int n, int items, std::int64_t maxCandidates)
 {
-    if (options.Type == btBarometer)
+    double combinations = 1;
+    for (int k = 0; k < n; ++k)
+        combinations = combinations * (items - k) / (k + 1);
+    return maxCandidates > 0 ? std::min(combinations, static_cast<double>(maxCandidates)) : combinations;
+}
+
+bool SmallSearch(const TBalanceOptions &options, const TMovementRecord &header)
+{
+    if (options.Type == btRandom)
+        return options.MaxCandidates > 0 && options.MaxCandidates < kSmallSearch;
+    const int items = std::min(options.Type == btRounds ? header.Rounds : header.Tables, kMaxBalanceItems);
+    return WalkLength(options.Switches, items, options.MaxCandidates) < kSmallSearch;
+}
+
+// The workers a search of these options uses, woken while its model is built.
+int PrepareWorkers(const TBalanceOptions &options, const TMovementRecord &header)
+{
+    if (options.Type == btBarometer || (options.Workers <= 0 && SmallSearch(options, header)))
         return 1;
     const int workers = options.Workers > 0 ? options.Workers : BalanceWorkers(options.Threads);
     if (workers > 1)
@@ -117,7 +138,7 @@ struct TBalanceSearch::Worker {
 
 TBalanceSearch::TBalanceSearch(TMovementFile &file, const TBalanceOptions &options)
     : m_options(options)
-    , m_workerCount(PrepareWorkers(options))
+    , m_workerCount(PrepareWorkers(options, HeaderOf(file)))
     , m_fileRounds(HeaderOf(file).Rounds)
     , m_fileTables(HeaderOf(file).Tables)
     , m_model(PairsModel(file, options))
@@ -176,6 +197,7 @@ bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
     m_stopRequested = false;
     m_finished = false;
     m_startSeq = startSeq;
+    m_blockSize = kBlockSize;
     TBalanceState start = *m_base;
     if (mode == btRandom) {
         m_random.emplace(m_model.Tables(), m_model.Rounds());
@@ -185,8 +207,10 @@ bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
         const int items = mode == btRounds ? m_model.Rounds() : m_model.Tables();
         m_walk = TCombinationWalk::ForSwitches(n, std::min(items, kMaxBalanceItems));
         m_walk->SkipSteps(startSeq, [] {});
-        if (TSwitchSums::Pays(*m_base, WalkLength(n, m_walk->MaxBit(), m_options.MaxCandidates)))
+        if (TSwitchSums::Pays(*m_base, WalkLength(n, m_walk->MaxBit(), m_options.MaxCandidates))) {
             m_sums.emplace(*m_base, mode == btRounds, m_walk->MaxBit());
+            m_blockSize = kSumsBlockSize;
+        }
         m_bestItems = m_walk->Items();
         ForEachItem(m_bestItems, [&](int item) { ToggleItem(start, item); });
     }
@@ -226,7 +250,7 @@ int TBalanceSearch::NextBlockSize()
 {
     std::int64_t room = m_lastSeq - m_nextSeq + 1;
     if (m_probe) {
-        const std::int64_t lookAhead = 2 * static_cast<std::int64_t>(m_workerCount) * kBlockSize;
+        const std::int64_t lookAhead = 2 * static_cast<std::int64_t>(m_workerCount) * m_blockSize;
         while (!m_probeEnded && m_probeAhead < lookAhead) {
             if (m_probe->NextCombination())
                 ++m_probeAhead;
@@ -237,7 +261,7 @@ int TBalanceSearch::NextBlockSize()
             room = std::min(room, m_probeAhead);
     }
     const std::int64_t share = room / (2 * static_cast<std::int64_t>(m_workerCount));
-    return static_cast<int>(std::min({room, static_cast<std::int64_t>(kBlockSize),
+    return static_cast<int>(std::min({room, static_cast<std::int64_t>(m_blockSize),
                                       std::max(share, static_cast<std::int64_t>(kSmallestBlock))}));
 }
 

@@ -85,6 +85,7 @@ private:
     TBalanceProgressCallback m_progress;
     const std::atomic<bool> *m_stop = nullptr;
     int m_cadence = 1;
+    int m_blockSize = 0; // candidates a worker takes at a time
 
     // Switch searches. Everything below is guarded by m_mutex once the workers run.
     std::mutex m_mutex;
