@@ -136,6 +136,7 @@ TEST(PrintDialog, RecentReportMenuFollowsTheStoredFiles)
     TfrmPrintDialog individuals(desk.settings, desk.scratch.path(), 1);
     EXPECT_EQ(individuals.reportName(), "IndivGuide");
     EXPECT_EQ(individuals.status(), QStringLiteral("Standard default"));
+    Screenshot(dialog, "printdialog", false);
 }
 
 TEST(PrintDialog, ButtonsHandTheirModeToTheLauncher)
@@ -175,6 +176,7 @@ TEST(DefaultReports, ProtectedEntriesCanNeitherBeChosenNorDeleted)
     EXPECT_EQ(dialog.names()[2], "Three");
     emit name->textEdited(QStringLiteral("Big print"));
     EXPECT_EQ(dialog.names()[2], "Big print");
+    Screenshot(dialog, "defaultreports", false);
 
     // The generator's delete command: a protected choice deletes nothing.
     auto generator = CreateGenerator(0, 0, desk.context(), nullptr);
@@ -186,6 +188,31 @@ TEST(DefaultReports, ProtectedEntriesCanNeitherBeChosenNorDeleted)
     generator->deleteDefault();
     EXPECT_EQ(generator->generator().defaults().size(), before);
     ScriptDialog<TfrmDefMenus>(nullptr);
+}
+
+TEST(OpenReport, ListsOnlyTheReportsFilesWhateverTheirNames)
+{
+    Desk desk;
+    std::filesystem::copy_file(desk.scratch.file("reports/Tableguide.rpt"), desk.scratch.file("reports/mine.rpt"));
+    WriteBytes(desk.scratch.file("reports/broken.rpt"), "not an archive");
+    TfrmOpenRpt dialog(desk.scratch.file("reports/Tableguide.rpt"), "TableGuide");
+    auto *files = Find<QListWidget>(dialog, "lbFiles");
+    QStringList listed;
+    for (int row = 0; row < files->count(); ++row)
+        listed << files->item(row)->text();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("mine.rpt"), QStringLiteral("Tableguide.rpt")}));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edFileName")->text(), QStringLiteral("Tableguide.rpt"));
+    Screenshot(dialog, "openreport", false);
+
+    files->setCurrentRow(0);
+    dialog.openClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenPath(), desk.scratch.file("reports/mine.rpt"));
+
+    TfrmOpenRpt empty(desk.scratch.file("nowhere/none.rpt"), "TableGuide");
+    empty.openClick();
+    EXPECT_EQ(desk.prompt.MessageTexts().back(), QStringLiteral("Please select the required file"));
+    EXPECT_NE(empty.result(), QDialog::Accepted);
 }
 
 TEST(GeneratorWindow, StartsFromTheShippedFileAndPrintsOnlyWithRecords)
