@@ -5,6 +5,7 @@
 #include "store/encoding.h"
 
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -56,7 +57,9 @@ public:
         const Qt::Alignment horizontal = element.alignment == 'r'   ? Qt::AlignRight
                                          : element.alignment == 'c' ? Qt::AlignHCenter
                                                                     : Qt::AlignLeft;
-        painter->drawText(rect(), horizontal | Qt::AlignVCenter, m_text);
+        // A text wider than its element ends in an ellipsis rather than being cut on both sides.
+        const QString shown = QFontMetricsF(painter->font()).elidedText(m_text, Qt::ElideRight, rect().width());
+        painter->drawText(rect(), horizontal | Qt::AlignVCenter, shown);
         if (isSelected())
             painter->fillRect(QRectF(rect().right() - kHandle, rect().bottom() - kHandle, kHandle, kHandle),
                               QColor(200, 0, 0));
