@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,8 +37,10 @@ TfrmOpenRpt::TfrmOpenRpt(const std::string &currentFile, const std::string &repo
     cbExtensions->setObjectName(QStringLiteral("cbExtensions"));
     cbExtensions->addItem(QStringLiteral("Report files (*.rpt)"), QStringLiteral("*.rpt"));
     cbExtensions->addItem(QStringLiteral("All files (*.*)"), QStringLiteral("*"));
-    grid->addWidget(new QLabel(QStringLiteral("Folder"), this), 0, 0);
-    grid->addWidget(edFolder, 0, 1, 1, 2);
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(new QLabel(QStringLiteral("Folder"), this));
+    folderRow->addWidget(edFolder, 1);
+    grid->addLayout(folderRow, 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Folders"), this), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Report files"), this), 1, 1);
     grid->addWidget(lbFolders, 2, 0);
