@@ -72,6 +72,19 @@ static inline int UseDataFolder(const char *configFolder, const char *dataFolder
     return 1;
 }
 
+/* A scratch folder (its name a mkdtemp pattern) holding the settings of this run, which name
+ * the data folder; offscreen unless the caller says otherwise. */
+static inline int SetUpScratch(char *scratch, const char *dataFolder)
+{
+    if (!mkdtemp(scratch) || !UseDataFolder(scratch, dataFolder)) {
+        fprintf(stderr, "cannot set up a settings folder\n");
+        return 0;
+    }
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return 1;
+}
+
 static inline long FileSize(const char *path)
 {
     struct stat status;

@@ -7,7 +7,6 @@
 #include "browser/libraryfunctions.h"
 #include "tools/companion.h"
 #include "tools/comserver.h"
-#include "tools/registryfile.h"
 
 #include <array>
 #include <atomic>
@@ -119,28 +118,9 @@ HRESULT CreateTavrin(const TavrinGuid *iid, void **object)
     return result;
 }
 
-std::vector<TRegistrySection> Registration(const std::string &library)
+TServerDescription Description()
 {
-    const std::string classId = GuidText(CLSID_Tavrin);
-    const std::string libraryId = GuidText(LIBID_TavrinComObj);
-    return {
-        {"CLSID\\" + classId,
-         {{"@", "Tavrin Object"}, {"InprocServer32", library}, {"ThreadingModel", "Apartment"}, {"TypeLib", libraryId}}},
-        {"TypeLib\\" + libraryId, {{"@", "Project1 Library"}, {"Version", "1.0"}, {"Path", library}}},
-        {"Interface\\" + GuidText(IID_ITavrin),
-         {{"@", "ITavrin"}, {"TypeLib", libraryId}}},
-    };
-}
-
-template <typename Body>
-HRESULT Registering(Body &&body) noexcept
-{
-    try {
-        body();
-        return TAVRIN_S_OK;
-    } catch (...) {
-        return TAVRIN_SELFREG_E_CLASS;
-    }
+    return {CLSID_Tavrin, "Tavrin Object", LIBID_TavrinComObj, "Project1 Library", {{IID_ITavrin, "ITavrin"}}, {}};
 }
 
 } // namespace
@@ -149,11 +129,7 @@ extern "C" {
 
 HRESULT DllGetClassObject(const TavrinGuid *clsid, const TavrinGuid *iid, void **object)
 {
-    if (object)
-        *object = nullptr;
-    if (!clsid || !SameGuid(*clsid, CLSID_Tavrin))
-        return TAVRIN_CLASS_E_CLASSNOTAVAILABLE;
-    return GetClassFactory(CreateTavrin, iid, object);
+    return GetClassFactory(clsid, CLSID_Tavrin, CreateTavrin, iid, object);
 }
 
 HRESULT DllCanUnloadNow(void)
@@ -163,22 +139,12 @@ HRESULT DllCanUnloadNow(void)
 
 HRESULT DllRegisterServer(void)
 {
-    return Registering([] {
-        const std::string library = ModulePath(reinterpret_cast<const void *>(&DllRegisterServer));
-        if (library.empty())
-            throw std::runtime_error("library path unknown");
-        RegisterSections(Registration(library));
-    });
+    return RegisterServer(reinterpret_cast<const void *>(&DllRegisterServer), Description());
 }
 
 HRESULT DllUnregisterServer(void)
 {
-    return Registering([] {
-        std::vector<std::string> names;
-        for (const TRegistrySection &section : Registration({}))
-            names.push_back(section.Name);
-        UnregisterSections(names);
-    });
+    return UnregisterServer(Description());
 }
 
 } // extern "C"

@@ -166,19 +166,28 @@ std::uint32_t WideLength(const std::uint16_t *text)
     return bytes / 2;
 }
 
-std::string NarrowArgument(const std::uint16_t *text)
+QString WideArgument(const std::uint16_t *text)
 {
     const std::uint32_t limit = std::min<std::uint32_t>(WideLength(text), kTextBufferSize - 1);
     std::uint32_t length = 0;
     while (length < limit && text[length] != 0)
         ++length;
-    return ToWindows1252(QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length));
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+}
+
+std::string NarrowArgument(const std::uint16_t *text)
+{
+    return ToWindows1252(WideArgument(text));
+}
+
+std::uint16_t *WideText(const QString &text)
+{
+    return AllocateWide(reinterpret_cast<const std::uint16_t *>(text.utf16()), static_cast<std::uint32_t>(text.size()));
 }
 
 std::uint16_t *WideResult(const char *buffer)
 {
-    const QString text = FromWindows1252(std::string_view(buffer, strnlen(buffer, kTextBufferSize)));
-    return AllocateWide(reinterpret_cast<const std::uint16_t *>(text.utf16()), static_cast<std::uint32_t>(text.size()));
+    return WideText(FromWindows1252(std::string_view(buffer, strnlen(buffer, kTextBufferSize))));
 }
 
 bool SetWideResult(std::uint16_t **output, const char *buffer)

@@ -48,9 +48,12 @@ std::uint16_t *AllocateWide(const std::uint16_t *text, std::uint32_t length);
 void FreeWide(std::uint16_t *text);
 std::uint32_t WideLength(const std::uint16_t *text);
 
-// Text a caller passes, as the library functions take it: its first 1,023 characters up to any
-// NUL, in Windows-1252 (characters it cannot hold become "?").
+// Text a caller passes: its first 1,023 characters up to any NUL.
+QString WideArgument(const std::uint16_t *text);
+// The same as the library functions take it, in Windows-1252 (characters it cannot hold become "?").
 std::string NarrowArgument(const std::uint16_t *text);
+// A new wide string holding `text`; null when memory runs out.
+std::uint16_t *WideText(const QString &text);
 // A text result buffer (up to its NUL, at most 1,024 characters) as a new wide string.
 std::uint16_t *WideResult(const char *buffer);
 // Replaces *output with a copy of the buffer's text; false, leaving *output, when memory runs out.

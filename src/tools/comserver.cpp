@@ -1,5 +1,9 @@
 #include "tools/comserver.h"
 
+#include "store/errors.h"
+#include "tools/companion.h"
+#include "tools/registryfile.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -79,11 +83,14 @@ HRESULT CanUnloadNow()
     return liveObjects == 0 && serverLocks == 0 ? TAVRIN_S_OK : TAVRIN_S_FALSE;
 }
 
-HRESULT GetClassFactory(CreateFunction create, const TavrinGuid *iid, void **object)
+HRESULT GetClassFactory(const TavrinGuid *clsid, const TavrinGuid &served, CreateFunction create,
+                        const TavrinGuid *iid, void **object)
 {
     if (!object)
         return TAVRIN_E_POINTER;
     *object = nullptr;
+    if (!clsid || !SameGuid(*clsid, served))
+        return TAVRIN_CLASS_E_CLASSNOTAVAILABLE;
     auto *factory = new (std::nothrow) TClassFactory{{&kFactoryTable}, create};
     if (!factory)
         return TAVRIN_E_OUTOFMEMORY;
@@ -91,6 +98,57 @@ HRESULT GetClassFactory(CreateFunction create, const TavrinGuid *iid, void **obj
     const HRESULT result = TFactoryUnknown::QueryInterface(&factory->Interface, iid, object);
     TFactoryUnknown::Release(&factory->Interface);
     return result;
+}
+
+namespace {
+
+std::vector<TRegistrySection> Sections(const TServerDescription &server, const std::string &library)
+{
+    const std::string libraryId = GuidText(server.LibraryId);
+    TRegistrySection classSection{"CLSID\\" + GuidText(server.ClassId),
+                                  {{"@", server.ClassName},
+                                   {"InprocServer32", library},
+                                   {"ThreadingModel", "Apartment"},
+                                   {"TypeLib", libraryId}}};
+    classSection.Values.insert(classSection.Values.end(), server.ClassValues.begin(), server.ClassValues.end());
+    std::vector<TRegistrySection> sections = {
+        classSection, {"TypeLib\\" + libraryId, {{"@", server.LibraryName}, {"Version", "1.0"}, {"Path", library}}}};
+    for (const auto &[interfaceId, name] : server.Interfaces)
+        sections.push_back({"Interface\\" + GuidText(interfaceId), {{"@", name}, {"TypeLib", libraryId}}});
+    return sections;
+}
+
+template <typename Body>
+HRESULT Registering(Body &&body) noexcept
+{
+    try {
+        body();
+        return TAVRIN_S_OK;
+    } catch (...) {
+        return TAVRIN_SELFREG_E_CLASS;
+    }
+}
+
+} // namespace
+
+HRESULT RegisterServer(const void *address, const TServerDescription &server)
+{
+    return Registering([&] {
+        const std::string library = ModulePath(address);
+        if (library.empty())
+            throw EInOutError("The library's own path is unknown");
+        RegisterSections(Sections(server, library));
+    });
+}
+
+HRESULT UnregisterServer(const TServerDescription &server)
+{
+    return Registering([&] {
+        std::vector<std::string> names;
+        for (const TRegistrySection &section : Sections(server, {}))
+            names.push_back(section.Name);
+        UnregisterSections(names);
+    });
 }
 
 } // namespace tavrin::companion

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavrin::companion {
 
@@ -59,7 +61,29 @@ struct TUnknown
 // Makes a new object answering `iid` into *object with one reference.
 using CreateFunction = HRESULT (*)(const TavrinGuid *iid, void **object);
 
-// A factory for `create` into *object (asked as IUnknown or IClassFactory).
-HRESULT GetClassFactory(CreateFunction create, const TavrinGuid *iid, void **object);
+// DllGetClassObject's work for a library that serves the one class `served`: a factory for
+// `create` into *object (asked as IUnknown or IClassFactory).
+HRESULT GetClassFactory(const TavrinGuid *clsid, const TavrinGuid &served, CreateFunction create,
+                        const TavrinGuid *iid, void **object);
+
+// What a library registers for its class: the class and its help string, the type library and
+// its help string, its interfaces, and values of the class beyond its library, threading model
+// and type library.
+struct TServerDescription
+{
+    TavrinGuid ClassId;
+    std::string ClassName;
+    TavrinGuid LibraryId;
+    std::string LibraryName;
+    std::vector<std::pair<TavrinGuid, std::string>> Interfaces;
+    std::vector<std::pair<std::string, std::string>> ClassValues;
+};
+
+// DllRegisterServer's work: the sections of `server` in the registry file, naming the library
+// that holds `address` as the class's in-process server (apartment threading). TAVRIN_S_OK, or
+// TAVRIN_SELFREG_E_CLASS when the library's path is unknown or the file cannot be written.
+HRESULT RegisterServer(const void *address, const TServerDescription &server);
+// DllUnregisterServer's: removes those sections.
+HRESULT UnregisterServer(const TServerDescription &server);
 
 } // namespace tavrin::companion

@@ -7,6 +7,7 @@
  */
 
 #include "companioncheck.h"
+#include "widestringcheck.h"
 
 #include "comobj/tavrincomobj.h"
 
@@ -47,26 +48,12 @@ static void *Load(const char *path)
 
 static BSTR Wide(const char *text)
 {
-    const size_t length = strlen(text);
-    uint16_t *characters = malloc((length + 1) * sizeof *characters);
-    for (size_t i = 0; i < length; ++i)
-        characters[i] = (unsigned char)text[i];
-    BSTR wide = com.SysAllocStringLen(characters, (uint32_t)length);
-    free(characters);
-    return wide;
+    return WideFromText(com.SysAllocStringLen, text);
 }
 
-/* The Latin-1 characters of a wide string, "?" for others. */
 static const char *Narrow(BSTR text)
 {
-    static char buffer[2048];
-    uint32_t length = com.SysStringLen(text);
-    if (length >= sizeof buffer)
-        length = sizeof buffer - 1;
-    for (uint32_t i = 0; i < length; ++i)
-        buffer[i] = text[i] < 256 ? (char)text[i] : '?';
-    buffer[length] = '\0';
-    return buffer;
+    return TextOfWide(com.SysStringLen, text);
 }
 
 static char *ReadAll(const char *path)
@@ -357,8 +344,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "cannot set up a settings folder\n");
         return 1;
     }
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     void *library = Load(argv[1]);
     if (!library)
         return 1;

@@ -273,12 +273,8 @@ int main(int argc, char **argv)
         return 2;
     }
     char scratch[] = "/tmp/tavrintools-XXXXXX";
-    if (!mkdtemp(scratch) || !UseDataFolder(scratch, argv[2])) {
-        fprintf(stderr, "cannot set up a settings folder\n");
+    if (!SetUpScratch(scratch, argv[2]))
         return 1;
-    }
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     void *library = Load(argv[1]);
     if (!library)
         return 1;
