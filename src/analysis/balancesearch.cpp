@@ -80,15 +80,6 @@ double Figure(std::int64_t deviation)
     return static_cast<double>(deviation) / 10000.0;
 }
 
-// About how many candidates a walk of n items out of `items` takes, within the limit.
-double WalkLength(int n, int items, std::int64_t maxCandidates)
-{
-    double combinations = 1;
-    for (int k = 0; k < n; ++k)
-        combinations = combinations * (items - k) / (k + 1);
-    return maxCandidates > 0 ? std::min(combinations, static_cast<double>(maxCandidates)) : combinations;
-}
-
 template <typename Visit>
 void ForEachItem(std::uint64_t items, Visit &&visit)
 {
