@@ -131,19 +131,19 @@ void TfrmOpenMvt::BuildControls()
     auto *panel = new QWidget(this);
     auto *search = new QGroupBox(QStringLiteral("Choose search rules"), panel);
     search->setObjectName(QStringLiteral("GroupBox1"));
-    cbAllLibs = new QCheckBox(QStringLiteral("Search all libraries"), search);
+    cbAllLibs = new QCheckBox(QStringLiteral("Search all &libraries"), search);
     cbAllLibs->setObjectName(QStringLiteral("cbAllLibs"));
-    rgClass = RadioGroup(search, QStringLiteral("Class"), "rgClass", {"Pairs", "Individuals"}, m_classButtons);
+    rgClass = RadioGroup(search, QStringLiteral("Class"), "rgClass", {"&Pairs", "&Individuals"}, m_classButtons);
 
     auto *select = new QGroupBox(QStringLiteral("Select (zero = all)"), search);
     select->setObjectName(QStringLiteral("gbSelect"));
-    rbTables = new QRadioButton(QStringLiteral("Tables"), select);
+    rbTables = new QRadioButton(QStringLiteral("&Tables"), select);
     rbTables->setObjectName(QStringLiteral("rbTables"));
-    rbPlayers = new QRadioButton(QStringLiteral("Pairs"), select);
+    rbPlayers = new QRadioButton(QStringLiteral("Pair&s"), select);
     rbPlayers->setObjectName(QStringLiteral("rbPlayers"));
     nfTables = CountField(select, "nfTables", kMaxCount);
     nfRounds = CountField(select, "nfRounds", kMaxCount);
-    auto *roundsLabel = new QLabel(QStringLiteral("Rounds"), select);
+    auto *roundsLabel = new QLabel(QStringLiteral("&Rounds"), select);
     roundsLabel->setBuddy(nfRounds);
     auto *selectLayout = new QGridLayout(select);
     selectLayout->addWidget(rbTables, 0, 0);
@@ -166,11 +166,11 @@ void TfrmOpenMvt::BuildControls()
     cbReference->setMinimumContentsLength(24);
     auto *choices = new QFormLayout;
     choices->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    choices->addRow(QStringLiteral("Movement"), cbMovementType);
-    choices->addRow(QStringLiteral("Winners"), cbWinners);
-    choices->addRow(QStringLiteral("Reference"), cbReference);
+    choices->addRow(QStringLiteral("&Movement"), cbMovementType);
+    choices->addRow(QStringLiteral("&Winners"), cbWinners);
+    choices->addRow(QStringLiteral("R&eference"), cbReference);
 
-    rgBalance = new QGroupBox(QStringLiteral("Balance assessment"), search);
+    rgBalance = new QGroupBox(QStringLiteral("&Balance assessment"), search);
     rgBalance->setObjectName(QStringLiteral("rgBalance"));
     m_balanceButtons = new QButtonGroup(rgBalance);
     auto *balanceLayout = new QGridLayout(rgBalance);
@@ -182,7 +182,7 @@ void TfrmOpenMvt::BuildControls()
     }
     SetBalanceIndex(mbAny);
 
-    gbBrdsPerSet = new QGroupBox(QStringLiteral("Boards per set"), search);
+    gbBrdsPerSet = new QGroupBox(QStringLiteral("B&oards per set"), search);
     gbBrdsPerSet->setObjectName(QStringLiteral("gbBrdsPerSet"));
     nfBrdsPerSet = CountField(gbBrdsPerSet, "nfBrdsPerSet", kMaxCount);
     auto *brdsLayout = new QHBoxLayout(gbBrdsPerSet);
@@ -211,7 +211,7 @@ void TfrmOpenMvt::BuildControls()
     pnlStatus = new QLabel(this);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
     pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    btnAll = new QPushButton(QStringLiteral("Select all"), this);
+    btnAll = new QPushButton(QStringLiteral("Select &all"), this);
     btnAll->setObjectName(QStringLiteral("btnAll"));
     btnAll->setAutoDefault(false);
     btnAll->hide();
@@ -518,7 +518,7 @@ void TfrmOpenMvt::SetClass()
 {
     const bool individuals = SelectedClass() == mcIndividuals;
     LoadMovements();
-    rbPlayers->setText(individuals ? QStringLiteral("Players") : QStringLiteral("Pairs"));
+    rbPlayers->setText(individuals ? QStringLiteral("Player&s") : QStringLiteral("Pair&s"));
     m_displayItems.back().action->setVisible(!individuals);
     rgBalance->setEnabled(!individuals);
     cbWinners->setCurrentIndex(individuals ? 1 : Clamped(FinderParameters().Winners, 0, 2));
@@ -719,6 +719,14 @@ void TfrmOpenMvt::SetColWidths()
         else
             sgMovements->setColumnWidth(c, std::max(m_settings.ReadInteger(kProfileSection, setting, kDefaultColumnWidth), content));
     }
+    ShowSortArrow();
+}
+
+// The arrow stands over the column the rows are sorted by, or nowhere; a click on a heading must
+// not leave it claiming an order the rows do not have.
+void TfrmOpenMvt::ShowSortArrow()
+{
+    QHeaderView *header = sgMovements->horizontalHeader();
     const int sorted = [&] {
         const int wanted = Order() == TFinderOrder::Tables      ? tagTables
                            : Order() == TFinderOrder::Rounds    ? tagRounds
@@ -852,10 +860,13 @@ void TfrmOpenMvt::HeaderClick(int column)
     case tagMovement: order = sortMovement; break;
     default: break;
     }
-    if (!order)
+    if (!order) {
+        ShowSortArrow();
         return;
+    }
     order->setChecked(true);
     Refill();
+    ShowSortArrow();
 }
 
 } // namespace tavrin

@@ -108,6 +108,7 @@ private:
     void PopulateGrid();
     void FillGrid();
     void SetColWidths();
+    void ShowSortArrow();
     void SaveColWidths();
     void RememberChoices();
 

@@ -2,7 +2,11 @@
 
 #include "gui/dialogscript.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QTest>
+
+#include <map>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -113,7 +117,7 @@ TEST_F(Finder, IndividualsSearchWithOneWinnerAndAnyBalance)
         EXPECT_FALSE(Control<QComboBox>(finder, "cbWinners")->isEnabled());
         EXPECT_FALSE(Control<QGroupBox>(finder, "rgBalance")->isEnabled());
         EXPECT_FALSE(Control<QGroupBox>(finder, "rgClass")->isEnabled()) << "class 1 is fixed";
-        EXPECT_EQ(Control<QRadioButton>(finder, "rbPlayers")->text(), QStringLiteral("Players"));
+        EXPECT_EQ(Control<QRadioButton>(finder, "rbPlayers")->text(), QStringLiteral("Player&s"));
         EXPECT_TRUE(Control<QRadioButton>(finder, "rbPlayers")->isChecked());
         EXPECT_FALSE(Item(finder, "displayBalance")->isVisible());
         EXPECT_EQ(Column(*Control<QTableWidget>(finder, "sgMovements"), "Players"), QStringList{"8"});
@@ -426,4 +430,88 @@ TEST_F(Finder, OnlyChoicesTheUserCouldMakeAreRemembered)
     useFinder(2, "&Delete", "rgClass=1");
     EXPECT_EQ(Settings().ReadInteger("profile", "ClassIdx", -1), 1);
     EXPECT_TRUE(Settings().ReadBool("profile", "AllIdx", false)) << "the box was not offered";
+}
+
+// A heading's arrow shows the order the rows are in: a heading the finder cannot sort by, or a
+// second click on the sorted one, leaves the arrow where the order is.
+TEST_F(Finder, ClickingAHeadingSortsByItOrLeavesTheArrowWhereTheOrderIs)
+{
+    AddStandardLibraries();
+    TfrmOpenMvt finder;
+    finder.show();
+    auto *grid = Control<QTableWidget>(finder, "sgMovements");
+    QHeaderView *header = grid->horizontalHeader();
+    const auto click = [&](const char *heading) {
+        const int column = Headings(*grid).indexOf(QLatin1String(heading));
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    };
+    const auto arrow = [&] {
+        return header->isSortIndicatorShown() ? Headings(*grid).at(header->sortIndicatorSection()) : QString();
+    };
+    const auto ascending = [&] { return header->sortIndicatorOrder() == Qt::AscendingOrder; };
+
+    click("Tables");
+    EXPECT_TRUE(Item(finder, "sortTables")->isChecked());
+    EXPECT_EQ(arrow(), QStringLiteral("Tables"));
+    EXPECT_TRUE(ascending());
+    click("Tables");
+    EXPECT_EQ(arrow(), QStringLiteral("Tables"));
+    EXPECT_TRUE(ascending()) << "the rows stay in ascending order";
+    click("Number");
+    EXPECT_EQ(arrow(), QStringLiteral("Tables"));
+    EXPECT_TRUE(Item(finder, "sortTables")->isChecked());
+}
+
+// The grid keeps the width it was shown with, use after use.
+TEST_F(Finder, TheGridKeepsItsWidthFromOneUseToTheNext)
+{
+    AddStandardLibraries();
+    std::vector<int> widths;
+    for (int use = 0; use < 3; ++use) {
+        TfrmOpenMvt finder;
+        finder.show();
+        QApplication::processEvents();
+        widths.push_back(Control<QTableWidget>(finder, "sgMovements")->width());
+        finder.reject();
+    }
+    EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
+    EXPECT_EQ(Settings().ReadInteger("Profile", "WOpenMvt", 0), widths[0]);
+}
+
+// Every search field can be reached with Alt and a letter, and no two share a letter.
+TEST_F(Finder, EveryFieldHasItsOwnAltKey)
+{
+    AddStandardLibraries();
+    TfrmOpenMvt finder;
+    finder.show();
+    std::map<QChar, QString> taken;
+    const auto take = [&](const QString &text) {
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        ASSERT_TRUE(amp >= 0 && amp + 1 < text.size()) << text.toStdString() << " has no Alt key";
+        const QChar key = text.at(amp + 1).toLower();
+        EXPECT_TRUE(taken.emplace(key, text).second)
+            << text.toStdString() << " and " << taken[key].toStdString() << " share Alt+" << QString(key).toStdString();
+    };
+    for (const QAbstractButton *button : finder.findChildren<QAbstractButton *>()) {
+        // The balance choices are reached through their group's key and the arrows; the
+        // default and cancel buttons through Enter and Esc.
+        const bool answered = button->parentWidget()->objectName() == QLatin1String("rgBalance") ||
+                              button->objectName() == QLatin1String("Button2") ||
+                              button->objectName() == QLatin1String("Button3");
+        if (button->isVisible() && !button->text().isEmpty() && !answered)
+            take(button->text());
+    }
+    for (const QLabel *label : finder.findChildren<QLabel *>()) {
+        if (label->buddy() && label->isVisible())
+            take(label->text());
+    }
+    for (const QGroupBox *group : finder.findChildren<QGroupBox *>()) {
+        if (group->isVisible() && group->objectName() != QLatin1String("GroupBox1") &&
+            group->objectName() != QLatin1String("gbSelect"))
+            take(group->title());
+    }
+    EXPECT_GE(taken.size(), 10u);
 }
