@@ -28,6 +28,17 @@ int NoLarger(int extent, int screenExtent)
     return screenExtent > 0 ? std::min(extent, screenExtent) : extent;
 }
 
+// A window that would reach past the screen's right or bottom edge moves back until it ends
+// there, so its buttons are never cut off.
+QRect WhollyOnScreen(QRect placed, const QSize &screen)
+{
+    if (screen.width() > 0 && placed.right() >= screen.width())
+        placed.moveLeft(std::max(0, screen.width() - placed.width()));
+    if (screen.height() > 0 && placed.bottom() >= screen.height())
+        placed.moveTop(std::max(0, screen.height() - placed.height()));
+    return placed;
+}
+
 } // namespace
 
 QRect RestoredPlacement(const TSettings &settings, const std::string &windowName, const QRect &designed,
@@ -42,7 +53,7 @@ QRect RestoredPlacement(const TSettings &settings, const std::string &windowName
         placed.moveLeft(OnScreen(left, screen.width()));
     if (const int top = settings.ReadInteger(kProfileSection, windowName + keys::kDialogTopSuffix, 0); top != 0)
         placed.moveTop(OnScreen(top, screen.height()));
-    return placed;
+    return WhollyOnScreen(placed, screen);
 }
 
 void SavePlacement(TSettings &settings, const std::string &windowName, const QRect &geometry, bool normalState)
@@ -63,7 +74,7 @@ QRect MainWindowPlacement(const TSettings &settings, const QSize &screen)
     const int height = NoLarger(settings.ReadInteger(kProfileSection, keys::kHeight, 615), screen.height());
     const int left = OnScreen(settings.ReadInteger(kProfileSection, keys::kLeft, 285), screen.width());
     const int top = OnScreen(settings.ReadInteger(kProfileSection, keys::kTop, 45), screen.height());
-    return QRect(left, top, width, height);
+    return WhollyOnScreen(QRect(left, top, width, height), screen);
 }
 
 void SaveMainWindowPlacement(TSettings &settings, const QRect &geometry)

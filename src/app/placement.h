@@ -13,7 +13,8 @@ namespace tavrin {
 class TSettings;
 
 // The designed geometry with the stored values applied: a stored width or height, but no larger
-// than the screen; a stored left or top brought back onto the screen, and 20 when negative.
+// than the screen; a stored left or top brought back onto the screen, and 20 when negative; then
+// moved left or up as far as it takes to end on the screen.
 QRect RestoredPlacement(const TSettings &settings, const std::string &windowName, const QRect &designed,
                         const QSize &screen);
 

@@ -22,6 +22,8 @@ TEST(Placement, StoredValuesAreAppliedAndKeptOnTheScreen)
         {0, 0, 1500, 900, QRect(220, 100, 400, 300)},    // beyond the screen: back by a screen
         {0, 0, 4000, 2000, QRect(160, 400, 400, 300)},   // and by as many as it takes
         {0, 0, -30, -5, QRect(20, 20, 400, 300)},        // negative: 20
+        {0, 0, 1100, 700, QRect(880, 500, 400, 300)},    // reaching past the edges: wholly on it
+        {1280, 0, 0, 0, QRect(0, 80, 1280, 300)},        // as wide as the screen: from its left edge
     };
     for (const Case &c : cases) {
         ScratchFolder folder;
@@ -54,5 +56,5 @@ TEST(Placement, TheMainWindowHasItsOwnDefaults)
     ScratchFolder folder;
     TSettings settings(folder.file("settings.conf"));
     EXPECT_EQ(MainWindowPlacement(settings, QSize(1280, 800)), QRect(285, 45, 626, 615));
-    EXPECT_EQ(MainWindowPlacement(settings, QSize(800, 600)), QRect(285, 45, 626, 600));
+    EXPECT_EQ(MainWindowPlacement(settings, QSize(800, 600)), QRect(174, 0, 626, 600));
 }
