@@ -48,7 +48,7 @@ QString TScriptedPrompt::SaveFile(QWidget *, const TFileDialogOptions &options)
     return file;
 }
 
-QString TScriptedPrompt::Folder(QWidget *, const QString &caption, const QString &)
+QString TScriptedPrompt::Folder(QWidget *, const QString &caption, const QString &, TFolderKind)
 {
     dialogs.push_back(caption);
     if (folders.empty())

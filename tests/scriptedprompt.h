@@ -37,7 +37,7 @@ public:
                                  const QString &value) override;
     QStringList OpenFiles(QWidget *parent, const TFileDialogOptions &options) override;
     QString SaveFile(QWidget *parent, const TFileDialogOptions &options) override;
-    QString Folder(QWidget *parent, const QString &caption, const QString &start) override;
+    QString Folder(QWidget *parent, const QString &caption, const QString &start, TFolderKind kind) override;
 
     // The texts of every message shown, in order.
     QStringList MessageTexts() const;

@@ -1,5 +1,7 @@
 #include "gui/prompt.h"
 
+#include "gui/folderdialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -75,9 +77,13 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 
-    QString Folder(QWidget *parent, const QString &caption, const QString &start) override
+    QString Folder(QWidget *parent, const QString &caption, const QString &start, TFolderKind kind) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, start);
+        if (kind == TFolderKind::Existing)
+            return QFileDialog::getExistingDirectory(parent, caption, start);
+        TFolderDialog dialog(parent, caption, start);
+        dialog.exec();
+        return dialog.Folder();
     }
 
 private:

@@ -22,6 +22,11 @@ enum class TQuestion {
 
 enum class TMessageKind { Information, Warning, Error };
 
+enum class TFolderKind {
+    Existing,      // only a folder that is there
+    NewOrExisting, // also the name of one the program will create
+};
+
 struct TFileDialogOptions {
     QString caption;
     QString folder;           // where the dialog starts
@@ -47,7 +52,8 @@ public:
     // The chosen file, or empty when cancelled.
     virtual QString SaveFile(QWidget *parent, const TFileDialogOptions &options) = 0;
     // The chosen folder, or empty when cancelled.
-    virtual QString Folder(QWidget *parent, const QString &caption, const QString &start) = 0;
+    virtual QString Folder(QWidget *parent, const QString &caption, const QString &start,
+                           TFolderKind kind = TFolderKind::Existing) = 0;
 };
 
 // The prompt every window uses: the real dialogs unless a test has installed its own.

@@ -35,6 +35,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QMenuBar>
@@ -54,7 +55,8 @@ namespace tavrin {
 
 namespace {
 
-constexpr const char *kDesignCaption = "Vazorarer";
+// Before a library is chosen the title bar says the program's name as its message boxes do.
+constexpr const char *kDesignCaption = "Tavrin for movements";
 constexpr const char *kSetUpText =
     "Please wait while the movement libraries are set up.             This could take several minutes....";
 // The File menu's own items, its separator included; the recent movements follow them.
@@ -226,6 +228,16 @@ constexpr MenuRow kMenus[] = {
     {"Editors1", "E&ditors", nullptr}, {"Help1", "&Help", nullptr},       {"Getsourcecode1", "&Get source code", "Help1"},
 };
 
+// The keys every desktop program answers to.
+struct ShortcutRow {
+    const char *objectName;
+    QKeyCombination key;
+};
+constexpr ShortcutRow kShortcuts[] = {
+    {"Open1", Qt::CTRL | Qt::Key_O},  {"Save1", Qt::CTRL | Qt::Key_S},     {"Close1", Qt::CTRL | Qt::Key_W},
+    {"Exit1", Qt::CTRL | Qt::Key_Q}, {"Contents1", QKeyCombination(Qt::Key_F1)},
+};
+
 } // namespace
 
 QMenu *TfrmMovements::Menu(const char *objectName) const
@@ -274,6 +286,8 @@ void TfrmMovements::BuildMenus()
             return action->isEnabled();
         }));
     }
+    for (const ShortcutRow &row : kShortcuts)
+        command(QLatin1String(row.objectName))->setShortcut(QKeySequence(row.key));
     for (const TMainCommand &row : Commands()) {
         if (!row.button)
             continue;
@@ -753,7 +767,8 @@ TReply TfrmMovements::Ask(const std::string &text, bool offerCancel)
 
 std::string TfrmMovements::ChooseFolder(const std::string &caption, const std::string &start)
 {
-    return Prompt().Folder(this, FromUtf8(caption), FromUtf8(start)).toStdString();
+    // The data folder may be a new one; the set-up creates it.
+    return Prompt().Folder(this, FromUtf8(caption), FromUtf8(start), TFolderKind::NewOrExisting).toStdString();
 }
 
 void TfrmMovements::ShowMessage(const std::string &text)

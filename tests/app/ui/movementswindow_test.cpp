@@ -3,6 +3,7 @@
 #include "store/indexfile.h"
 #include "store/movementfile.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
@@ -58,6 +59,16 @@ TEST(MainWindow, AFreshDataFolderIsSetUpAndStandardOpensWithItsRememberedMovemen
     EXPECT_EQ(desk.RecentCaptions(), QStringList{QStringLiteral("&1 5 table Mitchell")});
     EXPECT_EQ(desk.Find<QLabel>("lblMovementPlace")->text(), QLatin1String("Library Standard, movement 2"));
     EXPECT_TRUE(desk.prompt.messages.empty()) << desk.prompt.MessageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(MainWindow, TheUsualKeysReachOpenSaveCloseExitAndHelp)
+{
+    MainWindowDesk desk;
+    TfrmMovements &window = desk.Show();
+    const std::pair<const char *, const char *> keys[] = {
+        {"Open1", "Ctrl+O"}, {"Save1", "Ctrl+S"}, {"Close1", "Ctrl+W"}, {"Exit1", "Ctrl+Q"}, {"Contents1", "F1"}};
+    for (const auto &[name, key] : keys)
+        EXPECT_EQ(window.command(QLatin1String(name))->shortcut(), QKeySequence(QLatin1String(key))) << name;
 }
 
 TEST(MainWindow, TheWholeMenuIsThereWithLaterCommandsDisabled)
