@@ -1,0 +1,50 @@
+#pragma once
+
+// The scratch folder of one fuzzing process: inputs are written there as files, because the
+// readers take file names.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tavrin::fuzz {
+
+inline const std::filesystem::path &ScratchFolder()
+{
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("tavrin-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+inline void WriteBytes(const std::filesystem::path &path, const std::uint8_t *data, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string ReadBytes(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A broken promise of the code under test: libFuzzer keeps the input that caused it.
+inline void Require(bool condition, const char *what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "fuzz finding: %s\n", what);
+    std::abort();
+}
+
+} // namespace tavrin::fuzz
