@@ -20,15 +20,21 @@ corpus_root=$build_dir/fuzz-corpus
 findings=$build_dir/fuzz-findings
 mkdir -p "$findings"
 
+# Copies files into a corpus under names of their own, as fixtures of one name are many.
+seed_copies() {
+  local folder=$1 file
+  shift
+  for file in "$@"; do
+    cp "$file" "$folder/$(echo "$file" | md5sum | cut -c1-8)-$(basename "$file")"
+  done
+}
+
 seed_files() {
   local target=$1 folder=$corpus_root/$1
   mkdir -p "$folder"
   case "$target" in
-    movement) cp "$source_dir"/data/libraries/Standard/M*.mvt "$source_dir"/tests/*/fixtures/*.mvt "$folder"/ ;;
-    index)
-      for index in "$source_dir"/data/libraries/Standard/Index.idx "$source_dir"/tests/store/fixtures/Index.idx; do
-        cp "$index" "$folder/$(echo "$index" | md5sum | cut -c1-8).idx"
-      done ;;
+    movement) seed_copies "$folder" "$source_dir"/data/libraries/Standard/M*.mvt "$source_dir"/tests/*/fixtures/*.mvt ;;
+    index) seed_copies "$folder" "$source_dir"/data/libraries/*/Index.idx "$source_dir"/tests/*/fixtures/Index.idx ;;
     zip)
       (cd "$source_dir/data/libraries" && zip -q -r "$folder/library.zip" Standard)
       python3 - "$folder" <<'PY'
@@ -39,6 +45,7 @@ with zipfile.ZipFile(folder + "/climbs.zip", "w") as archive:
     archive.writestr("Standard\\Index.idx", "00000")
 with zipfile.ZipFile(folder + "/link.zip", "w") as archive:
     info = zipfile.ZipInfo("Standard")
+    info.create_system = 3
     info.external_attr = 0o120777 << 16
     archive.writestr(info, "../outside")
     archive.writestr("Standard/M00001.mvt", "0000")
