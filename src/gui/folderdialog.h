@@ -16,8 +16,6 @@ public:
 
     // The chosen folder, or empty when cancelled.
     QString Folder() const;
-
-protected:
     void accept() override;
 };
 

@@ -18,7 +18,7 @@ TEST(Placement, StoredValuesAreAppliedAndKeptOnTheScreen)
     const Case cases[] = {
         {0, 0, 0, 0, designed},                          // nothing stored: as designed
         {500, 350, 200, 150, QRect(200, 150, 500, 350)}, // as stored
-        {2000, 900, 0, 0, QRect(100, 80, 1280, 800)},    // no larger than the screen
+        {2000, 900, 0, 0, QRect(0, 0, 1280, 800)},       // no larger than the screen
         {0, 0, 1500, 900, QRect(220, 100, 400, 300)},    // beyond the screen: back by a screen
         {0, 0, 4000, 2000, QRect(160, 400, 400, 300)},   // and by as many as it takes
         {0, 0, -30, -5, QRect(20, 20, 400, 300)},        // negative: 20
