@@ -436,7 +436,10 @@ void TfrmOpenMvt::FormShow()
 {
     m_busy = true;
     m_keepCaption = windowTitle() != QLatin1String(kCaption);
-    m_splitter->setSizes({GridWidth(), std::max(m_splitter->width() - GridWidth(),
+    // The splitter takes the window's width first, and its handle is not the panel's: otherwise
+    // the grid gives up the difference and narrows on every use.
+    layout()->activate();
+    m_splitter->setSizes({GridWidth(), std::max(m_splitter->width() - m_splitter->handleWidth() - GridWidth(),
                                                 m_splitter->widget(1)->minimumSizeHint().width())});
     ShowLibrary();
     ShowCounts();

@@ -501,3 +501,21 @@ TEST_F(Finder, EveryFieldHasItsOwnAltKey)
     }
     EXPECT_GE(taken.size(), 10u);
 }
+
+// The grid keeps the width it was shown with, use after use. (The first use may be cut down to
+// the offscreen platform's small screen.)
+TEST_F(Finder, TheGridKeepsItsWidthFromOneUseToTheNext)
+{
+    AddStandardLibraries();
+    std::vector<int> widths;
+    for (int use = 0; use < 4; ++use) {
+        TfrmOpenMvt finder;
+        finder.show();
+        QApplication::processEvents();
+        widths.push_back(Control<QTableWidget>(finder, "sgMovements")->width());
+        finder.reject();
+    }
+    EXPECT_EQ(widths[2], widths[1]);
+    EXPECT_EQ(widths[3], widths[1]);
+    EXPECT_EQ(Settings().ReadInteger("Profile", "WOpenMvt", 0), widths[1]);
+}
