@@ -62,17 +62,20 @@ bool KeyBefore(const SortKey &a, const SortKey &b)
 } // namespace
 
 std::optional<std::vector<TFinderRow>> SearchLibrary(const TLibraryQuery &query, const std::string &library,
-                                                     int libraryPosition, const TFinderCriteria &criteria)
+                                                     int libraryPosition, const TFinderCriteria &criteria,
+                                                     std::vector<std::string> *leftOut)
 {
     const std::optional<std::vector<tFileRecord>> matches = query.Search(library, criteria);
     if (!matches)
         return std::nullopt;
     std::vector<TFinderRow> rows;
     for (const tFileRecord &match : *matches) {
-        if (!Fits16(match.FileNo))
-            break;
-        if (!AllFit16({match.Tables, match.Rounds, match.Winners, match.Players, match.BrdSets}))
+        if (!AllFit16({match.FileNo, match.Tables, match.Rounds, match.Winners, match.Players, match.BrdSets})) {
+            if (leftOut)
+                leftOut->push_back("Movement " + std::to_string(match.FileNo) + " of library " + library
+                                   + " is left out: its numbers do not fit 16 bits");
             continue;
+        }
         TFinderRow row;
         row.libraryPosition = libraryPosition;
         row.library = library;
@@ -93,10 +96,10 @@ std::optional<std::vector<TFinderRow>> SearchLibrary(const TLibraryQuery &query,
 }
 
 std::vector<TFinderRow> FindInLibrary(const TLibraryQuery &query, const std::string &library, int libraryPosition,
-                                      const TFinderCriteria &criteria)
+                                      const TFinderCriteria &criteria, std::vector<std::string> *leftOut)
 {
     try {
-        return SearchLibrary(query, library, libraryPosition, criteria).value_or(std::vector<TFinderRow>());
+        return SearchLibrary(query, library, libraryPosition, criteria, leftOut).value_or(std::vector<TFinderRow>());
     } catch (const std::exception &) {
         return {};
     }

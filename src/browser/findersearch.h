@@ -36,15 +36,16 @@ struct TFinderRow {
 enum class TFinderOrder { Tables, Rounds, Names, Reference, Movement };
 
 // The matches of one library in index order, as the finder and `tavrin list` show them: the
-// numbers are those of the 16-bit library functions, so a row whose counts do not fit is left
-// out and the rows end before the first movement number that does not. Nothing when the
+// numbers are those of the 16-bit library functions, so an entry whose number or counts do not
+// fit is left out, and a warning naming it is added to `leftOut` when given. Nothing when the
 // library cannot be searched (a bad name or reference, or no index). Throws when the index
 // cannot be read.
 std::optional<std::vector<TFinderRow>> SearchLibrary(const TLibraryQuery &query, const std::string &library,
-                                                     int libraryPosition, const TFinderCriteria &criteria);
+                                                     int libraryPosition, const TFinderCriteria &criteria,
+                                                     std::vector<std::string> *leftOut = nullptr);
 // The same, with none for a library that cannot be searched or read.
 std::vector<TFinderRow> FindInLibrary(const TLibraryQuery &query, const std::string &library, int libraryPosition,
-                                      const TFinderCriteria &criteria);
+                                      const TFinderCriteria &criteria, std::vector<std::string> *leftOut = nullptr);
 
 // Orders the rows by the chosen key, then by size (tables for pairs, players for individuals)
 // and rounds, compared as numbers; texts compare without regard to case. Equal rows keep their

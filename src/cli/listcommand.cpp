@@ -64,9 +64,12 @@ std::optional<int> TypeNumber(const TLibraryQuery &query, const QString &text, s
 
 // Adds the library's matches; false when the library has no index to search.
 bool ListLibrary(const TLibraryQuery &query, const std::string &library, const TMovementCriteria &criteria,
-                 std::vector<Row> &rows)
+                 std::vector<Row> &rows, std::ostream &err)
 {
-    const std::optional<std::vector<TFinderRow>> found = SearchLibrary(query, library, 0, criteria);
+    std::vector<std::string> leftOut;
+    const std::optional<std::vector<TFinderRow>> found = SearchLibrary(query, library, 0, criteria, &leftOut);
+    for (const std::string &warning : leftOut)
+        err << "tavrin list: warning: " << warning << "\n";
     if (!found)
         return false;
     for (const TFinderRow &match : *found)
@@ -199,7 +202,7 @@ int RunList(const QStringList &arguments, Streams streams)
                                                                           : command.positional().at(0).toStdString()};
         std::vector<Row> rows;
         for (const std::string &library : libraries) {
-            if (!ListLibrary(query, library, criteria, rows) && !all)
+            if (!ListLibrary(query, library, criteria, rows, streams.err) && !all)
                 throw EInOutError("There is no library \"" + library + "\" with an index in the data folder");
         }
         NameTypes(query, rows, criteria.movementClass);

@@ -177,3 +177,26 @@ TEST_F(FinderLibrarySearch, TheListCommandAndTheFinderReturnTheSameRows)
         }
     }
 }
+
+// The 16-bit numbers of the library functions cannot hold every entry; one that does not fit is
+// named and passed over, and the entries after it are still found.
+TEST_F(FinderLibrarySearch, EntriesBeyondSixteenBitsAreNamedAndPassedOver)
+{
+    tFileRecord wide = Entry(6, 0, 3, 3, 21, "\"Wide\"");
+    wide.Players = 40000;
+    AddLibrary(m_data.path(), "Big",
+               {Entry(1, 0, 3, 3, 21, "\"One\""), Entry(40000, 0, 3, 3, 21, "\"High\""),
+                Entry(5, 0, 3, 3, 21, "\"Five\""), wide, Entry(7, 0, 3, 3, 21, "\"Seven\"")});
+
+    std::vector<std::string> leftOut;
+    EXPECT_EQ(Numbers(FindInLibrary(Query(), "Big", 0, {}, &leftOut)), (std::vector<int>{1, 5, 7}));
+    EXPECT_EQ(leftOut, (std::vector<std::string>{
+                           "Movement 40000 of library Big is left out: its numbers do not fit 16 bits",
+                           "Movement 6 of library Big is left out: its numbers do not fit 16 bits"}));
+
+    const CommandResult listed = RunTavrin({QStringLiteral("list"), QStringLiteral("Big"), QStringLiteral("--data"),
+                                            QString::fromStdString(m_data.path())});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("00007"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.err, "tavrin list: warning: " + leftOut[0] + "\ntavrin list: warning: " + leftOut[1] + "\n");
+}

@@ -211,6 +211,8 @@ void TfrmOpenMvt::BuildControls()
     pnlStatus = new QLabel(this);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
     pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A long warning is cut rather than widening the window; its tip holds it whole.
+    pnlStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     btnAll = new QPushButton(QStringLiteral("Select &all"), this);
     btnAll->setObjectName(QStringLiteral("btnAll"));
     btnAll->setAutoDefault(false);
@@ -642,25 +644,39 @@ void TfrmOpenMvt::PopulateGrid()
     const TFinderCriteria criteria = Criteria();
     const TLibraryQuery query(LibraryDataFolder());
     m_rows.clear();
+    std::vector<std::string> leftOut;
     if (!SearchAll()) {
         if (!m_keepCaption)
             setWindowTitle(QStringLiteral("Select movement from library: ") + QString::fromStdString(SelectedLibrary()));
         if (m_libraryPosition >= 0)
-            m_rows = FindInLibrary(query, SelectedLibrary(), m_libraryPosition, criteria);
+            m_rows = FindInLibrary(query, SelectedLibrary(), m_libraryPosition, criteria, &leftOut);
         FinderParameters().Library = SelectedLibrary();
     } else {
         if (!m_keepCaption)
             setWindowTitle(QStringLiteral("Select movement from all libraries"));
         for (std::size_t position = 0; position < m_libList.size(); ++position) {
-            std::vector<TFinderRow> found = FindInLibrary(query, m_libList[position], static_cast<int>(position), criteria);
+            std::vector<TFinderRow> found =
+                FindInLibrary(query, m_libList[position], static_cast<int>(position), criteria, &leftOut);
             std::move(found.begin(), found.end(), std::back_inserter(m_rows));
         }
     }
     SortFinderRows(m_rows, Order(), criteria.movementClass, [this](int number) { return TypeName(number); });
     FillGrid();
     Button3->setEnabled(!m_rows.empty());
-    pnlStatus->setText(m_rows.empty() ? QStringLiteral("No movement found in search")
-                                     : QStringLiteral("Double-Click your choice"));
+    QString status = m_rows.empty() ? QStringLiteral("No movement found in search")
+                                    : QStringLiteral("Double-Click your choice");
+    if (!leftOut.empty()) {
+        // Entries the library functions cannot number would vanish unseen; say so instead.
+        status += QStringLiteral(" (") + FromWindows1252(leftOut.front());
+        if (leftOut.size() > 1)
+            status += QStringLiteral(", and %1 more").arg(leftOut.size() - 1);
+        status += QLatin1Char(')');
+    }
+    QStringList all;
+    for (const std::string &warning : leftOut)
+        all << FromWindows1252(warning);
+    pnlStatus->setText(status);
+    pnlStatus->setToolTip(all.join(QLatin1Char('\n')));
 }
 
 void TfrmOpenMvt::FillGrid()

@@ -94,6 +94,19 @@ TEST_F(Finder, MovementNumbersAboveNineThousandNineHundredAndNinetyNineKeepTheir
     ExpectPicked(Pick(0, 0, "Alpha"), 12345, "Beta");
 }
 
+TEST_F(Finder, AnEntryBeyondSixteenBitsIsNamedOnTheStatusLine)
+{
+    AddLibrary("Standard", {Entry(1, 0, 3, 6, 21, "\"Small\""), Entry(40000, 0, 4, 7, 21, "\"High\""),
+                            Entry(2, 0, 4, 7, 21, "\"After\"")});
+    TfrmOpenMvt finder;
+    finder.show();
+
+    EXPECT_EQ(FileNumbers(finder), (QStringList{"1", "2"}));
+    const QString warning = QStringLiteral("Movement 40000 of library Standard is left out: its numbers do not fit 16 bits");
+    EXPECT_EQ(Control<QLabel>(finder, "pnlStatus")->text(), "Double-Click your choice (" + warning + ")");
+    EXPECT_EQ(Control<QLabel>(finder, "pnlStatus")->toolTip(), warning);
+}
+
 TEST_F(Finder, CancelLeavesEveryOutputAlone)
 {
     AddStandardLibraries();
