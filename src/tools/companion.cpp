@@ -2,6 +2,7 @@
 
 #include "browser/libraryfunctions.h"
 #include "browser/ui/pickmovement.h"
+#include "gui/focusstyle.h"
 #include "store/encoding.h"
 
 #ifdef TAVRIN_SCRIPTED_FINDER
@@ -103,6 +104,7 @@ ApplicationForCall::ApplicationForCall()
     if (QCoreApplication::instance() || !DisplayAvailable())
         return;
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
+    UseFocusStyle();
 }
 
 bool PickForCaller(std::int32_t movementClass, std::int32_t movementType, std::int32_t players, std::int32_t rounds,

@@ -2,6 +2,7 @@
 
 #include "app/ui/about.h"
 #include "app/ui/movementswindow.h"
+#include "gui/focusstyle.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,6 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    tavrin::UseFocusStyle();
     QApplication::setApplicationName(QStringLiteral("Tavrin for movements"));
     QApplication::setWindowIcon(tavrin::ProgramIcon());
 

@@ -7,6 +7,7 @@
 #include "app/workbenchfixture.h"
 #include "browser/ui/openmvt.h"
 #include "gui/dialogscript.h"
+#include "gui/focusstyle.h"
 #include "scriptedprompt.h"
 #include "store/settings.h"
 
@@ -31,7 +32,9 @@ inline QApplication &Application()
     static char *argv[] = {name, nullptr};
     static QApplication *application = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
+        auto *started = new QApplication(argc, argv);
+        UseFocusStyle(); // as the program does
+        return started;
     }();
     return *application;
 }

@@ -6,6 +6,7 @@
 #include "app/ui/parameters.h"
 #include "app/ui/useroptions.h"
 #include "browser/ui/picklib.h"
+#include "focuscheck.h"
 #include "gui/saveneeded.h"
 #include "mainwindowfixture.h"
 #include "screenshot.h"
@@ -69,6 +70,7 @@ TEST(Screens, TheMainWindowShowsEverythingAtItsDesignedAndAtFullSize)
         window.resize(size);
         desk.Settle();
         ExpectNothingClipped(window);
+        ExpectVisibleFocus(window);
         EXPECT_EQ(name->verticalScrollBar()->maximum(), 0) << "the four lines of the movement fit";
         EXPECT_GE(desk.Find<QPlainTextEdit>("moDesc")->height(), 120);
         Keep(window, size.width() == 1280 ? "main-window-1280x800.png" : "main-window.png");
@@ -86,6 +88,7 @@ TEST(Screens, TheLibraryEditorAndPreferenceWindowsShowTheirWholeText)
         dialog.show();
         desk.Settle();
         ExpectWholeText(dialog);
+        ExpectVisibleFocus(dialog);
         Keep(dialog, name);
         dialog.reject();
         desk.Settle();

@@ -9,6 +9,7 @@
 #include "browser/ui/picklib.h"
 #include "browser/ui/pickmovement.h"
 #include "gui/dialogscript.h"
+#include "gui/focusstyle.h"
 #include "scriptedprompt.h"
 #include "store/indexfile.h"
 #include "store/paths.h"
@@ -46,7 +47,9 @@ inline QApplication &Application()
     static char *argv[] = {name, nullptr};
     static QApplication *application = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
+        auto *started = new QApplication(argc, argv);
+        UseFocusStyle(); // as the program and the tools library do
+        return started;
     }();
     return *application;
 }

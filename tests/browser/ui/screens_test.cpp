@@ -1,5 +1,6 @@
 #include "finderfixture.h"
 
+#include "focuscheck.h"
 #include "gui/dialogscript.h"
 #include "screenshot.h"
 
@@ -53,10 +54,12 @@ TEST_F(Screens, FinderAndPickerFitASmallScreenWithNothingClipped)
 
     ASSERT_TRUE(RunDialogSteps(finder, "cbAllLibs=1"));
     ExpectNothingClipped(*grid);
+    ExpectVisibleFocus(finder);
     Keep(finder, "finder-all-libraries.png");
 
     TfrmPickLib picker;
     picker.show();
     EXPECT_LE(picker.minimumSizeHint().width(), kSmallestScreen.width());
+    ExpectVisibleFocus(picker);
     Keep(picker, "picker.png");
 }
