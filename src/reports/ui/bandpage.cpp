@@ -50,6 +50,8 @@ QString Name(const char *prefix, const char *suffix)
 // The included list: dragging an item to another place of the list moves it there.
 class TIncludedList : public QListWidget
 {
+    Q_OBJECT
+
 public:
     std::function<void(int from, int to)> moved;
     explicit TIncludedList(QWidget *parent) : QListWidget(parent)
@@ -452,3 +454,5 @@ void TBandPage::editTitle(const QString &text)
 }
 
 } // namespace tavrin
+
+#include "bandpage.moc"
