@@ -88,6 +88,16 @@ std::unique_ptr<TMovementFile> BarometerHowell(int tables, int rounds)
     return file;
 }
 
+// The same movement with a board set played twice by the pairs of the first table (rounds 1 and
+// 2), which sends every score of that set down the slower path for repeated sets.
+std::unique_ptr<TMovementFile> Replayed(std::unique_ptr<TMovementFile> file)
+{
+    tTableRecord second = *file->FindTable(2, 1);
+    second.BoardSet = file->FindTable(1, 1)->BoardSet;
+    file->PutTable(second);
+    return file;
+}
+
 struct Case {
     const char *name;
     std::unique_ptr<TMovementFile> file;
@@ -107,6 +117,15 @@ Case MakeCase(int index)
         options.Type = btTables;
         options.Switches = 4;
         return {"tables4_howell13x12", BarometerHowell(13, 12), options};
+    case 3:
+        options.Type = btRounds;
+        options.Switches = 3;
+        return {"rounds3_mitchell15 replayed", Replayed(Mitchell(15)), options};
+    case 4:
+        options.Type = btRandom;
+        options.Switches = kRandomSeed;
+        options.MaxCandidates = kRandomSteps;
+        return {"random_10x27 replayed", Replayed(BarometerHowell(10, 27)), options};
     default:
         options.Type = btRandom;
         options.Switches = kRandomSeed;
@@ -572,11 +591,12 @@ bool SameBest(Case &c, std::string &label)
     return same(slow, candidates) && same(plain, plainCandidates);
 }
 
-void BM_Engine(benchmark::State &state, int caseIndex)
+// Times the engine on one case; `checked` first proves its best equal to the references'.
+void TimeEngine(benchmark::State &state, int caseIndex, bool checked)
 {
     Case c = MakeCase(caseIndex);
     std::string label;
-    if (!SameBest(c, label)) {
+    if (checked && !SameBest(c, label)) {
         state.SkipWithError(("the engine and the reference disagree: " + label).c_str());
         return;
     }
@@ -592,6 +612,18 @@ void BM_Engine(benchmark::State &state, int caseIndex)
     state.counters["candidates_per_second"] = benchmark::Counter(static_cast<double>(candidates),
                                                                  benchmark::Counter::kIsRate);
     state.SetLabel(label);
+}
+
+void BM_Engine(benchmark::State &state, int caseIndex)
+{
+    TimeEngine(state, caseIndex, true);
+}
+
+// A pair that plays a board set twice: the literal references leave its second play unscored,
+// so only the engine is timed (its results on such movements are proved in the tests).
+void BM_EngineReplayed(benchmark::State &state, int caseIndex)
+{
+    TimeEngine(state, caseIndex, false);
 }
 
 void BM_Reference(benchmark::State &state, int caseIndex)
@@ -654,6 +686,9 @@ BENCHMARK(BM_EngineLong)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)-
 BENCHMARK_CAPTURE(BM_Engine, rounds3_mitchell15, 0)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Engine, tables4_howell13x12, 1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Engine, random_10x27, 2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Against the clean cases above: what a board set played twice costs per candidate.
+BENCHMARK_CAPTURE(BM_EngineReplayed, rounds3_mitchell15, 3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EngineReplayed, random_10x27, 4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Plain, rounds3_mitchell15, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Plain, tables4_howell13x12, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Plain, random_10x27, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
