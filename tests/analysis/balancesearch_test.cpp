@@ -144,19 +144,28 @@ TEST(BalanceSearch, WritesTheBestPatternAndTheHeader)
         int switches;
         int balanceType;
     };
-    for (const Case &c : {Case{btRounds, 2, 20}, Case{btTables, 3, 31}, Case{btRandom, 5, 3}}) {
-        auto file = TurningHowell(6, 9, 9);
-        TBalanceOptions options = Options(c.type, c.switches);
-        options.MaxCandidates = 400;
-        const TBalanceResult result = Balance(*file, options);
-        ASSERT_TRUE(result.HasPattern);
-        ASSERT_TRUE(WriteBalanceResult(*file, result));
-        EXPECT_EQ(file->GetHeader()->BalanceType, c.balanceType);
-        EXPECT_EQ(file->GetHeader()->BestSequence, result.BestSeq + 1);
-        TMovement written = TMovement::Create(*file, false);
-        EXPECT_EQ(written.StandardDeviation(), result.BestSD) << "type " << c.type;
-        EXPECT_EQ(written.SwitchCount(), result.BestSwitchCount) << "type " << c.type;
-        EXPECT_LE(result.BestSD, result.StartSD);
+    // A board set played twice is scored on a path of its own.
+    for (const bool replayed : {false, true}) {
+        for (const Case &c : {Case{btRounds, 2, 20}, Case{btTables, 3, 31}, Case{btRandom, 5, 3}}) {
+            auto file = TurningHowell(6, 9, 9);
+            if (replayed) {
+                tTableRecord second = *file->FindTable(2, 1);
+                second.BoardSet = file->FindTable(1, 1)->BoardSet;
+                file->PutTable(second);
+            }
+            TBalanceOptions options = Options(c.type, c.switches);
+            options.MaxCandidates = 400;
+            const TBalanceResult result = Balance(*file, options);
+            const auto where = ::testing::Message() << (replayed ? "replayed" : "clean") << " type " << c.type;
+            ASSERT_TRUE(result.HasPattern) << where;
+            ASSERT_TRUE(WriteBalanceResult(*file, result));
+            EXPECT_EQ(file->GetHeader()->BalanceType, c.balanceType);
+            EXPECT_EQ(file->GetHeader()->BestSequence, result.BestSeq + 1);
+            TMovement written = TMovement::Create(*file, false);
+            EXPECT_EQ(written.StandardDeviation(), result.BestSD) << where;
+            EXPECT_EQ(written.SwitchCount(), result.BestSwitchCount) << where;
+            EXPECT_LE(result.BestSD, result.StartSD);
+        }
     }
 }
 
