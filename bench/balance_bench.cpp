@@ -658,14 +658,14 @@ void BM_Plain(benchmark::State &state, int caseIndex)
                                                                  benchmark::Counter::kIsRate);
 }
 
-// The long search a director waits for: rounds with 6 switches on a 45-table Mitchell, the
-// engine alone (the references would take hours), once per run.
+// The long searches a director waits for: rounds with 6 and 7 switches on a 45-table Mitchell,
+// the engine alone (the references would take hours), once per run. Arguments: workers, switches.
 void BM_EngineLong(benchmark::State &state)
 {
     auto file = Mitchell(45);
     TBalanceOptions options;
     options.Type = btRounds;
-    options.Switches = 6;
+    options.Switches = static_cast<int>(state.range(1));
     options.Workers = static_cast<int>(state.range(0));
     options.Threads = 1;
     const OneCore oneCore(state.range(0) == 1);
@@ -682,7 +682,11 @@ void BM_EngineLong(benchmark::State &state)
     state.counters["candidates"] = static_cast<double>(candidates);
 }
 
-BENCHMARK(BM_EngineLong)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_EngineLong)
+    ->ArgsProduct({{0, 1, 2}, {6, 7}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Engine, rounds3_mitchell15, 0)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Engine, tables4_howell13x12, 1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Engine, random_10x27, 2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
