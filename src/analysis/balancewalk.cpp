@@ -4,6 +4,7 @@
 #include "store/errors.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <string>
 
@@ -41,6 +42,66 @@ bool NextItemCombination(TCombinationWalk &walk, ToggleItem &&toggleItem)
     return result;
 }
 
+// The counts of the switches walk. Element i never passes position maxBit - 1 - i. Once an
+// element above it has moved, the elements below one that stands at q restart at q + 1, q + 2,
+// ... and the lowest moves first, an odometer whose digits start above the next one up; before
+// that, in the first sweep, element i starts at position i and element 0 sweeps through them.
+// With 63 items no count passes 2 x 10^13.
+class TSwitchesCounts
+{
+public:
+    TSwitchesCounts(int n, int maxBit) : m_n(n), m_maxBit(maxBit), m_sweeps(static_cast<std::size_t>(n) + 1)
+    {
+        // m_sweeps[k][s]: the combinations elements 0..k-1 pass through while element k-1 starts
+        // at s and the ones below it restart above it.
+        m_sweeps[0].fill(1);
+        for (int k = 1; k <= n; ++k) {
+            m_sweeps[k].fill(0);
+            for (int s = Top(k - 1); s >= 0; --s)
+                m_sweeps[k][s] = m_sweeps[k - 1][s + 1] + m_sweeps[k][s + 1];
+        }
+        // m_firstSweeps[k]: the same for the first sweep of elements 0..k-1.
+        m_firstSweeps.assign(static_cast<std::size_t>(n) + 1, 1);
+        for (int k = 1; k <= n; ++k)
+            m_firstSweeps[k] = m_firstSweeps[k - 1] + Sweeps(k, k);
+    }
+
+    std::int64_t Moves() const { return m_firstSweeps[m_n] - 1; }
+
+    // The positions of the elements after `rank` moves, rank at most Moves().
+    std::vector<int> Positions(std::int64_t rank) const
+    {
+        std::vector<int> positions(static_cast<std::size_t>(m_n));
+        int k = m_n;
+        while (k > 0 && rank < m_firstSweeps[k - 1]) {
+            positions[k - 1] = k - 1;
+            --k;
+        }
+        if (k == 0)
+            return positions;
+        rank -= m_firstSweeps[k - 1];
+        for (int start = k; k > 0; --k) {
+            int q = start;
+            while (rank >= Sweeps(k - 1, q + 1)) {
+                rank -= Sweeps(k - 1, q + 1);
+                ++q;
+            }
+            positions[k - 1] = q;
+            start = q + 1;
+        }
+        return positions;
+    }
+
+private:
+    int Top(int element) const { return m_maxBit - 1 - element; }
+    std::int64_t Sweeps(int k, int start) const { return start < kMaxBalanceItems + 1 ? m_sweeps[k][start] : (k == 0); }
+
+    int m_n;
+    int m_maxBit;
+    std::vector<std::array<std::int64_t, kMaxBalanceItems + 2>> m_sweeps;
+    std::vector<std::int64_t> m_firstSweeps;
+};
+
 } // namespace
 
 TCombinationWalk::TCombinationWalk(std::vector<std::uint64_t> combination, int maxBit)
@@ -69,6 +130,27 @@ TCombinationWalk TCombinationWalk::ForBarometer(int n, int maxBit)
     for (int element = 0; element < n; ++element)
         combination[element] = std::uint64_t(1) << (kFirstBarometerTable - 1 + n - 1 - element);
     return TCombinationWalk(std::move(combination), maxBit);
+}
+
+TCombinationWalk TCombinationWalk::ForSwitchesAfter(int n, int maxBit, std::int64_t steps)
+{
+    TCombinationWalk walk = ForSwitches(n, maxBit);
+    const TSwitchesCounts counts(n, maxBit);
+    const std::vector<int> positions = counts.Positions(std::clamp<std::int64_t>(steps, 0, counts.Moves()));
+    walk.m_items = 0;
+    for (int element = 0; element < n; ++element) {
+        walk.m_combination[element] = std::uint64_t(1) << positions[element];
+        walk.m_items |= walk.m_combination[element];
+    }
+    walk.m_stepCount = steps;
+    return walk;
+}
+
+std::int64_t TCombinationWalk::SwitchesMoves(int n, int maxBit)
+{
+    RequireItems(n, "Number of switches");
+    RequireItems(maxBit, "Number of items");
+    return TSwitchesCounts(n, maxBit).Moves();
 }
 
 // A mask moved up may hold element `element` when it is still a positive 64-bit number and

@@ -25,6 +25,11 @@ public:
     static TCombinationWalk ForSwitches(int n, int maxBit);
     // The barometer's walk: items 10..n+9 first. ERangeError when n + 9 or maxBit is above 63.
     static TCombinationWalk ForBarometer(int n, int maxBit);
+    // ForSwitches(n, maxBit) with the combination and StepCount that SkipSteps(steps) leaves, placed
+    // by counting rather than by walking there, so that a block of a search starts anywhere at once.
+    static TCombinationWalk ForSwitchesAfter(int n, int maxBit, std::int64_t steps);
+    // How many steps of ForSwitches(n, maxBit) move the combination before it is exhausted.
+    static std::int64_t SwitchesMoves(int n, int maxBit);
 
     // One step: StepCount grows by one, then the next combination, with the items it turned
     // off and on in rising order. False, with the combination unchanged, when there is none.

@@ -77,6 +77,31 @@ TEST(BalanceWalk, StepsAreCountedAlsoAfterTheLastCombination)
     EXPECT_TRUE(walk.TurnedOn().empty());
 }
 
+// A search block starts where the walk would be after its steps, without walking there: the
+// placed walk must hold the walked one's items after every step, before and after the last
+// move, and count the moves as walking does.
+TEST(BalanceWalk, APlacedWalkMatchesTheWalkedOneAtEveryStep)
+{
+    const std::pair<int, int> walks[] = {{0, 5}, {1, 0}, {1, 7}, {2, 2}, {2, 9},  {3, 3},
+                                         {3, 11}, {4, 12}, {5, 9}, {6, 6}, {7, 15}, {3, 63}};
+    for (const auto &[n, maxBit] : walks) {
+        TCombinationWalk walked = TCombinationWalk::ForSwitches(n, maxBit);
+        std::int64_t moves = 0;
+        for (std::int64_t step = 0;; ++step) {
+            const TCombinationWalk placed = TCombinationWalk::ForSwitchesAfter(n, maxBit, step);
+            ASSERT_EQ(placed.Items(), walked.Items()) << n << " of " << maxBit << " after " << step;
+            ASSERT_EQ(placed.StepCount(), step);
+            if (step > moves + 2)
+                break;
+            if (walked.NextCombination())
+                ++moves;
+        }
+        EXPECT_EQ(TCombinationWalk::SwitchesMoves(n, maxBit), moves) << n << " of " << maxBit;
+    }
+    // The 45-table rounds search with 7 switches, as far as the walked search counts.
+    EXPECT_EQ(TCombinationWalk::SwitchesMoves(7, 45), 16654584);
+}
+
 TEST(BalanceWalk, BarometerItemsStartAtTableTen)
 {
     const std::vector<std::set<int>> expected = {{10, 11}, {10, 12}, {11, 12}};
