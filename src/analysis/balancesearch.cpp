@@ -96,9 +96,8 @@ struct TBalanceSearch::Job {
     std::uint64_t Generation = 0;
     std::int64_t FirstSeq = 0;
     int Count = 0;
-    std::optional<TCombinationWalk> Walk; // rounds and tables: the walk before the first step
-    std::optional<TRandomSteps> Random;   // random type: the generator before the first step
-    Candidate Reference;                  // random type: only a candidate below it is kept
+    std::optional<TRandomSteps> Random; // random type: the generator before the first step
+    Candidate Reference;                // random type: only a candidate below it is kept
 
     bool Complete = false;
     int Evaluated = 0;
@@ -196,8 +195,9 @@ bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
         m_random->Seed(m_seedCounter);
     } else {
         const int items = mode == btRounds ? m_model.Rounds() : m_model.Tables();
-        m_walk = TCombinationWalk::ForSwitches(n, std::min(items, kMaxBalanceItems));
-        m_walk->SkipSteps(startSeq, [] {});
+        m_walk = TCombinationWalk::ForSwitchesAfter(n, std::min(items, kMaxBalanceItems), startSeq);
+        m_switches = n;
+        m_walkEnd = TCombinationWalk::SwitchesMoves(n, m_walk->MaxBit());
         if (TSwitchSums::Pays(*m_base, WalkLength(n, m_walk->MaxBit(), m_options.MaxCandidates))) {
             m_sums.emplace(*m_base, mode == btRounds, m_walk->MaxBit());
             m_blockSize = kSumsBlockSize;
@@ -211,15 +211,11 @@ bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
     m_collectSeq = m_nextSeq;
     m_lastSeq = LastSequence(startSeq, m_options.MaxCandidates);
 
-    if (m_walk) {
-        m_probe = *m_walk;
-        if (!m_probe->NextCombination()) {
-            m_outcome = TBalanceOutcome::NoSwitching;
-            m_running = false;
-            m_finished = true;
-            return false;
-        }
-        m_probeAhead = 1;
+    if (m_nextSeq > m_walkEnd) {
+        m_outcome = TBalanceOutcome::NoSwitching;
+        m_running = false;
+        m_finished = true;
+        return false;
     }
     if (m_start.Deviation == 0) {
         m_outcome = TBalanceOutcome::Perfect;
@@ -239,18 +235,7 @@ bool TBalanceSearch::ToggleItem(TBalanceState &state, int item) const
 // gets a few of the last ones.
 int TBalanceSearch::NextBlockSize()
 {
-    std::int64_t room = m_lastSeq - m_nextSeq + 1;
-    if (m_probe) {
-        const std::int64_t lookAhead = 2 * static_cast<std::int64_t>(m_workerCount) * m_blockSize;
-        while (!m_probeEnded && m_probeAhead < lookAhead) {
-            if (m_probe->NextCombination())
-                ++m_probeAhead;
-            else
-                m_probeEnded = true;
-        }
-        if (m_probeEnded)
-            room = std::min(room, m_probeAhead);
-    }
+    const std::int64_t room = std::min(m_lastSeq, m_walkEnd) - m_nextSeq + 1;
     const std::int64_t share = room / (2 * static_cast<std::int64_t>(m_workerCount));
     return static_cast<int>(std::min({room, static_cast<std::int64_t>(m_blockSize),
                                       std::max(share, static_cast<std::int64_t>(kSmallestBlock))}));
@@ -271,13 +256,8 @@ bool TBalanceSearch::LaunchJob(Job &job)
     job.FirstSeq = m_nextSeq;
     job.Count = count;
     job.Reference = m_best;
-    const auto untouched = [](int, int) { return true; };
-    if (m_walk) {
-        job.Walk = *m_walk;
-        for (int step = 0; step < count; ++step)
-            m_walk->NextCombination();
-        m_probeAhead -= count;
-    } else {
+    if (m_random) {
+        const auto untouched = [](int, int) { return true; };
         job.Random = *m_random;
         for (int step = 0; step < count; ++step) {
             m_random->RandomStep(untouched);
@@ -285,7 +265,7 @@ bool TBalanceSearch::LaunchJob(Job &job)
         }
     }
     m_nextSeq += count;
-    if (m_nextSeq > m_lastSeq || (m_probe && m_probeEnded && m_probeAhead == 0))
+    if (m_nextSeq > std::min(m_lastSeq, m_walkEnd))
         m_running = false;
     return true;
 }
@@ -451,10 +431,7 @@ void TBalanceSearch::Evaluate(Worker &worker, Job &job)
 
 void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
 {
-    if (worker.Walk)
-        *worker.Walk = *job.Walk;
-    else
-        worker.Walk.emplace(*job.Walk);
+    worker.Walk = TCombinationWalk::ForSwitchesAfter(m_switches, m_walk->MaxBit(), job.FirstSeq - 1);
     TCombinationWalk &walk = *worker.Walk;
     if (!m_sums) {
         // The worker's state moves to the block's first combination by the items that differ.
@@ -563,7 +540,7 @@ TBalanceResult TBalanceSearch::SwitchResult()
     result.Candidates = m_candidates;
     if (m_outcome)
         result.Outcome = *m_outcome;
-    else if (m_collectSeq > m_lastSeq && !(m_probeEnded && m_probeAhead == 0))
+    else if (m_collectSeq > m_lastSeq && m_walkEnd > m_lastSeq)
         result.Outcome = TBalanceOutcome::Limit;
     if (result.Outcome == TBalanceOutcome::NoSwitching) {
         result.Message = kNoSwitchingDone;

@@ -91,11 +91,12 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workChanged;
     std::atomic<std::uint64_t> m_workChanges{0}; // counts the notifications of m_workChanged
-    std::optional<TCombinationWalk> m_walk;  // rounds and tables: where the next block begins
-    std::optional<TCombinationWalk> m_probe; // runs ahead of m_walk to find where the walk ends
-    std::int64_t m_probeAhead = 0;           // combinations the probe found beyond m_walk
-    bool m_probeEnded = false;
-    std::optional<TRandomSteps> m_random;    // random type: likewise
+    // Rounds and tables: the walk as the search starts; a block places its own copy where it
+    // begins, so only sequence numbers are handed out under the lock.
+    std::optional<TCombinationWalk> m_walk;
+    int m_switches = 0;
+    std::int64_t m_walkEnd = INT64_MAX;   // the walk's last candidate
+    std::optional<TRandomSteps> m_random; // random type: where the next block begins
     std::uint32_t m_seedCounter = 0;
     std::int64_t m_startSeq = 0;
     std::int64_t m_nextSeq = 0;    // sequence number of the next candidate to launch
