@@ -30,12 +30,6 @@
 using namespace tavrin;
 using namespace tavrin::test;
 
-// The font configuration library keeps its caches until the process ends.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 std::string Fixture(const std::string &name)

@@ -18,12 +18,6 @@ using namespace tavrin::test;
 
 namespace fs = std::filesystem;
 
-// The font configuration library keeps its caches until the process ends.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 // Changes the open movement the way the editor does.

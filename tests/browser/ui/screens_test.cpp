@@ -10,12 +10,6 @@
 using namespace tavrin;
 using namespace tavrin::test;
 
-// Fontconfig keeps its caches until the process ends; they are not the windows' leaks.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 using Screens = FinderTest;

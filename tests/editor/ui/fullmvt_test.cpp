@@ -17,12 +17,6 @@
 using namespace tavrin;
 using namespace tavrin::test;
 
-// The font configuration library keeps its caches until the process ends.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 QString Shown(const TfrmFullMvt &editor, const char *objectName)

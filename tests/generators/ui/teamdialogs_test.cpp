@@ -22,12 +22,6 @@
 
 using namespace tavrin;
 
-// Fontconfig keeps its caches for the life of the process.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 using test::Application;
