@@ -47,4 +47,17 @@ inline void Require(bool condition, const char *what)
     std::abort();
 }
 
+// A saved document and the same file loaded again hold the same lines; `what` names the
+// document in the finding.
+template <typename Document>
+void RequireSameLines(const Document &saved, const Document &reloaded, const std::string &what)
+{
+    if (saved.Count() != reloaded.Count())
+        Require(false, ("the reloaded " + what + " has another number of lines").c_str());
+    for (int position = 0; position < saved.Count(); ++position) {
+        if (saved.Line(position) != reloaded.Line(position))
+            Require(false, ("a reloaded " + what + " line differs").c_str());
+    }
+}
+
 } // namespace tavrin::fuzz

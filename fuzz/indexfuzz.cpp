@@ -64,13 +64,6 @@ void Edit(TIndexFile &index, const std::uint8_t *data, std::size_t size)
     }
 }
 
-void RequireSameLines(const TIndexFile &saved, const TIndexFile &reloaded)
-{
-    fuzz::Require(saved.Count() == reloaded.Count(), "the reloaded index has another number of lines");
-    for (int position = 0; position < saved.Count(); ++position)
-        fuzz::Require(saved.Line(position) == reloaded.Line(position), "a reloaded index line differs");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -94,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SearchAll(*index, data, size);
     index->Save();
     const auto reloaded = TIndexFile::Create(path);
-    RequireSameLines(*index, *reloaded);
+    fuzz::RequireSameLines(*index, *reloaded, "index");
     return 0;
 }

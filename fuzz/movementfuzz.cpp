@@ -51,13 +51,6 @@ void Exercise(TMovementFile &file, std::uint8_t choice)
     }
 }
 
-void RequireSameLines(const TMovementFile &saved, const TMovementFile &reloaded)
-{
-    fuzz::Require(saved.Count() == reloaded.Count(), "the reloaded movement has another number of lines");
-    for (int position = 0; position < saved.Count(); ++position)
-        fuzz::Require(saved.Line(position) == reloaded.Line(position), "a reloaded movement line differs");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -80,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file->Save();
     const std::string saved = fuzz::ReadBytes(path);
     const auto reloaded = TMovementFile::Create(path);
-    RequireSameLines(*file, *reloaded);
+    fuzz::RequireSameLines(*file, *reloaded, "movement");
     reloaded->SetModified(true);
     reloaded->Save();
     fuzz::Require(fuzz::ReadBytes(path) == saved, "saving a reloaded movement changes the file");
