@@ -19,7 +19,6 @@ constexpr int kMargin = 6;
 constexpr int kLegendHeight = 14;
 constexpr TRgb kBlack{0, 0, 0};
 constexpr TRgb kGrey{200, 200, 200};
-constexpr TRgb kWhite{255, 255, 255};
 
 // A 3 x 5 dot font of the characters the picture writes; each row is three bits, left first.
 std::array<std::uint8_t, kGlyphHeight> Glyph(char c)
