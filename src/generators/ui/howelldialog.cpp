@@ -111,14 +111,7 @@ void TfrmHowellMenu::BuildControls()
     form->addRow(QStringLiteral("Tables"), nfTables);
     nfRounds = NumberField(gbDetails, "nfRounds", 1, 90);
     form->addRow(QStringLiteral("Rounds"), nfRounds);
-    edName = TextField(gbDetails, "edName");
-    form->addRow(QStringLiteral("Name"), edName);
-    cbReference = new QComboBox(gbDetails);
-    cbReference->setObjectName(QStringLiteral("cbReference"));
-    cbReference->setEditable(true);
-    form->addRow(QStringLiteral("Reference"), cbReference);
-    edPage = TextField(gbDetails, "edPage");
-    form->addRow(QStringLiteral("Reference page:"), edPage);
+    std::tie(edName, cbReference, edPage) = AddNamingRows(*form, gbDetails, true);
     nfLowStay = NumberField(gbDetails, "nfLowStay", 0, 99);
     m_lowStayLabel = new QLabel(QStringLiteral("Lowest stationary pair"), gbDetails);
     form->addRow(m_lowStayLabel, nfLowStay);

@@ -65,13 +65,7 @@ void TfrmIMitchell::BuildControls()
     form->addRow(QStringLiteral("Tables"), nfTables);
     nfRounds = NumberField(this, "nfRounds", 1, 45);
     form->addRow(QStringLiteral("Number of rounds"), nfRounds);
-    edName = TextField(this, "edName");
-    form->addRow(QStringLiteral("Name"), edName);
-    cbReference = new QComboBox(this);
-    cbReference->setObjectName(QStringLiteral("cbReference"));
-    form->addRow(QStringLiteral("Reference"), cbReference);
-    edPage = TextField(this, "edPage");
-    form->addRow(QStringLiteral("Reference page:"), edPage);
+    std::tie(edName, cbReference, edPage) = AddNamingRows(*form, this, false);
     nfSetNo = NumberField(this, "nfSetNo", 1, 45);
     form->addRow(QStringLiteral("Board set number on table 1 on round 1"), nfSetNo);
     left->addLayout(form);

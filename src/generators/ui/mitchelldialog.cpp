@@ -63,13 +63,7 @@ void TfrmMitchellMenu::BuildControls()
     form->addRow(QStringLiteral("Number of sets of boards"), nfSets);
     nfSetNo = NumberField(this, "nfSetNo", 1, 45);
     form->addRow(QStringLiteral("Board set number on table 1 on round 1"), nfSetNo);
-    edName = TextField(this, "edName");
-    form->addRow(QStringLiteral("Name"), edName);
-    cbReference = new QComboBox(this);
-    cbReference->setObjectName(QStringLiteral("cbReference"));
-    form->addRow(QStringLiteral("Reference"), cbReference);
-    edPage = TextField(this, "edPage");
-    form->addRow(QStringLiteral("Reference page:"), edPage);
+    std::tie(edName, cbReference, edPage) = AddNamingRows(*form, this, false);
     left->addLayout(form);
 
     cbBarometer = CheckBox(this, QStringLiteral("Boards are shared across movement (barometer)"), "cbBarometer");

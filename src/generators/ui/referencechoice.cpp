@@ -1,9 +1,12 @@
 #include "generators/ui/referencechoice.h"
 
+#include "gui/widgets.h"
 #include "store/encoding.h"
 #include "store/referencedata.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
 
 namespace tavrin {
 
@@ -24,6 +27,20 @@ void LoadReferenceChoice(QComboBox &box, const std::string &appPath, const char 
     if (box.findText(text) < 0)
         box.addItem(text);
     box.setCurrentIndex(box.findText(text));
+}
+
+std::tuple<QLineEdit *, QComboBox *, QLineEdit *> AddNamingRows(QFormLayout &form, QWidget *parent,
+                                                                bool editableReference)
+{
+    QLineEdit *name = TextField(parent, "edName");
+    form.addRow(QStringLiteral("Name"), name);
+    auto *reference = new QComboBox(parent);
+    reference->setObjectName(QStringLiteral("cbReference"));
+    reference->setEditable(editableReference);
+    form.addRow(QStringLiteral("Reference"), reference);
+    QLineEdit *page = TextField(parent, "edPage");
+    form.addRow(QStringLiteral("Reference page:"), page);
+    return {name, reference, page};
 }
 
 } // namespace tavrin
