@@ -3,6 +3,8 @@
 // The scratch folder of one fuzzing process: inputs are written there as files, because the
 // readers take file names.
 
+#include "store/errors.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,6 +47,21 @@ inline void Require(bool condition, const char *what)
         return;
     std::fprintf(stderr, "fuzz finding: %s\n", what);
     std::abort();
+}
+
+// The document `create` loads from the file, or none when the store refuses the file with one
+// of its errors (a refusal is no finding).
+template <typename Create>
+auto LoadOrNothing(Create &&create) -> decltype(create())
+{
+    try {
+        return create();
+    } catch (const EInOutError &) {
+    } catch (const EConvertError &) {
+    } catch (const ERangeError &) {
+    } catch (const EControlException &) {
+    }
+    return nullptr;
 }
 
 // A saved document and the same file loaded again hold the same lines; `what` names the

@@ -70,18 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string path = (fuzz::ScratchFolder() / "Index.idx").string();
     fuzz::WriteBytes(path, data, size);
-    std::unique_ptr<TIndexFile> index;
-    try {
-        index = TIndexFile::Create(path);
-    } catch (const EInOutError &) {
+    const std::unique_ptr<TIndexFile> index = fuzz::LoadOrNothing([&] { return TIndexFile::Create(path); });
+    if (!index)
         return 0;
-    } catch (const EConvertError &) {
-        return 0;
-    } catch (const ERangeError &) {
-        return 0;
-    } catch (const EControlException &) {
-        return 0;
-    }
     SearchAll(*index, data, size);
     Edit(*index, data, size);
     SearchAll(*index, data, size);

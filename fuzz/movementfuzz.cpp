@@ -57,18 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string path = (fuzz::ScratchFolder() / "M00001.mvt").string();
     fuzz::WriteBytes(path, data, size);
-    std::unique_ptr<TMovementFile> file;
-    try {
-        file = TMovementFile::Create(path);
-    } catch (const EInOutError &) {
+    const std::unique_ptr<TMovementFile> file = fuzz::LoadOrNothing([&] { return TMovementFile::Create(path); });
+    if (!file)
         return 0;
-    } catch (const EConvertError &) {
-        return 0;
-    } catch (const ERangeError &) {
-        return 0;
-    } catch (const EControlException &) {
-        return 0;
-    }
     Exercise(*file, size > 0 ? data[0] : 0);
     file->Save();
     const std::string saved = fuzz::ReadBytes(path);
