@@ -30,7 +30,8 @@ constexpr OptionDef kHowellOptions[] = {
     {"reference", "The reference.", "TEXT"},
     {"page", "The reference page.", "TEXT"},
     {"find", "Search for a pairs round 1 that makes a Howell in which no two pairs meet twice and no pair "
-             "plays a set twice; print it, and file the movement when --library or -o is given.", nullptr},
+             "plays a set twice (with --stanzas, in the stanza rotation); print it, and file the movement "
+             "when --library or -o is given.", nullptr},
     {"time-limit", "Seconds the search may take (default 60).", "N"},
     {"library", "File the movement in this library under its next free number.", "LIB"},
     {"o", "Write the movement to this file instead.", "FILE.mvt"},
@@ -79,6 +80,12 @@ THowellOptions HowellOptionsOf(const CommandLine &command, const TMovementFile &
     return options;
 }
 
+std::string StanzasRefusal(int stanzas, int tables, int rounds)
+{
+    return std::to_string(stanzas) + " stanzas are not offered for " + std::to_string(tables) + " tables and "
+           + std::to_string(rounds) + " rounds";
+}
+
 // Replaces the default round 1 by --round1 or by the search's.
 void PutAskedFirstRound(const CommandLine &command, TMovementFile &movement,
                         const std::vector<tTableRecord> &found)
@@ -108,8 +115,11 @@ std::vector<tTableRecord> Search(const CommandLine &command, const TNewMovementO
     search.Tables = fresh.Tables;
     search.Rounds = fresh.Rounds;
     search.TimeLimit = std::chrono::seconds(Number(command, "time-limit", 1, 86400, 60));
-    if (search.Rounds <= search.Tables || search.Rounds > 2 * search.Tables - 1)
-        throw UsageError("--find needs more rounds than tables, and at most 2 x tables - 1");
+    search.Stanzas = Number(command, "stanzas", 3, 5, 0);
+    if (search.Stanzas != 0 && search.Stanzas != StanzasOffered(search.Tables, search.Rounds))
+        throw UsageError(StanzasRefusal(search.Stanzas, search.Tables, search.Rounds));
+    if (search.Stanzas == 0 && (search.Rounds <= search.Tables || search.Rounds > 2 * search.Tables - 1))
+        throw UsageError("--find needs more rounds than tables, and at most 2 x tables - 1, or --stanzas");
     const THowellSearchResult result = FindHowellFirstRound(search);
     const std::string round = FirstRoundText(result.FirstRound);
     if (command.json()) {
@@ -135,7 +145,7 @@ int RunGenerateHowell(const QStringList &arguments, Streams streams)
     CommandLine command("generate howell", "Generate a Howell-family movement from its first round as the Howell "
                                            "dialog does, or search for a first round.",
                         "--tables N [--rounds N] [--round1 ITEMS] [options] (--library LIB | -o FILE.mvt) [--json]\n"
-                        "       tavrin generate howell --find --tables N [--rounds N] [--library LIB | -o FILE.mvt]");
+                        "       tavrin generate howell --find --tables N [--rounds N [--stanzas 3|5]] [--library LIB | -o FILE.mvt]");
     command.addJsonOption();
     AddOptions(command, kHowellOptions);
     if (auto exitCode = command.parse(arguments, streams, 0, 0))
@@ -169,9 +179,7 @@ int RunGenerateHowell(const QStringList &arguments, Streams streams)
             THowellOptions options = HowellOptionsOf(command, *movement, fresh);
             const int stanzas = Number(command, "stanzas", 3, 5, 0);
             if (stanzas != 0 && stanzas != StanzasOffered(fresh.Tables, fresh.Rounds))
-                throw UsageError(std::to_string(stanzas) + " stanzas are not offered for "
-                                 + std::to_string(fresh.Tables) + " tables and " + std::to_string(fresh.Rounds)
-                                 + " rounds");
+                throw UsageError(StanzasRefusal(stanzas, fresh.Tables, fresh.Rounds));
             const auto ask = [stanzas](const std::string &question) {
                 return question == (stanzas == 3 ? kThreeStanzasQuestion : kFiveStanzasQuestion);
             };

@@ -19,8 +19,9 @@ constexpr int kFewestTables = 3;
 constexpr int kMostTables = 15;
 constexpr int kIndividualsTables[] = {5, 7, 11};
 
+// Generated as the dialog does, answering Yes to its stanza question when `stanzas` is set.
 std::unique_ptr<TMovementFile> Howell(int tables, int rounds, const std::vector<tTableRecord> &firstRound,
-                                      const std::string &name, const std::string &appPath)
+                                      const std::string &name, const std::string &appPath, bool stanzas = false)
 {
     TNewMovementOptions fresh;
     fresh.Kind = TNewMovementKind::Howell;
@@ -34,7 +35,8 @@ std::unique_ptr<TMovementFile> Howell(int tables, int rounds, const std::vector<
     options.Name = name;
     options.Reference = "Generic";
     std::string refusal;
-    if (!SaveHowell(*file, options, TMoveAmounts{-1, -1, -1}, appPath, {}, refusal))
+    const auto ask = [stanzas](const std::string &) { return stanzas; };
+    if (!SaveHowell(*file, options, TMoveAmounts{-1, -1, -1}, appPath, ask, refusal))
         throw EMovementException(name + ": " + refusal);
     return file;
 }
@@ -74,6 +76,22 @@ std::vector<tTableRecord> ReducedFirstRound(int tables, int &rounds)
     return {};
 }
 
+// The stanza forms the dialog offers for `tables` that make a complete Howell.
+void AddStanzaHowells(int tables, const std::string &appPath, std::vector<std::unique_ptr<TMovementFile>> &movements)
+{
+    for (int rounds = 1; rounds <= tables; ++rounds) {
+        const int stanzas = StanzasOffered(tables, rounds);
+        if (stanzas == 0)
+            continue;
+        const THowellSearchResult found = FindHowellFirstRound({tables, rounds, std::chrono::seconds(60), stanzas});
+        if (found.FirstRound.empty())
+            continue;
+        const std::string name = "Howell " + std::to_string(tables) + " tables " + std::to_string(stanzas) + " stanzas";
+        movements.push_back(Howell(tables, rounds, found.FirstRound, name, appPath, true));
+        RequireClean(*movements.back(), name);
+    }
+}
+
 } // namespace
 
 std::vector<std::unique_ptr<TMovementFile>> ShippedHowells(const std::string &appPath)
@@ -87,6 +105,7 @@ std::vector<std::unique_ptr<TMovementFile>> ShippedHowells(const std::string &ap
             movements.push_back(Howell(tables, complete, found.FirstRound, name, appPath));
             RequireClean(*movements.back(), name);
         }
+        AddStanzaHowells(tables, appPath, movements);
         int rounds = 0;
         const std::vector<tTableRecord> reduced = ReducedFirstRound(tables, rounds);
         if (reduced.empty())

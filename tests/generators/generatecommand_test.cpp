@@ -1,4 +1,5 @@
 #include "generators/allmitchells.h"
+#include "generators/mitchellfixture.h"
 #include "store/commatext.h"
 #include "store/indexfile.h"
 #include "store/movementfile.h"
@@ -256,6 +257,20 @@ TEST_F(GenerateCommand, HowellFindPrintsAFirstRoundOrSaysThereIsNone)
     result = Run({"generate", "howell", "--find", "--tables", "3"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("There is no such round 1 for 3 tables"), std::string::npos) << result.err;
+
+    const std::string file = data.file("stanzas.mvt");
+    result = Run({"generate", "howell", "--find", "--tables", "8", "--rounds", "5", "--stanzas", "3", "-o",
+                  QString::fromStdString(file)});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    auto movement = TMovementFile::Create(file);
+    EXPECT_EQ(movement->GetHeader()->Rounds, 15);
+    EXPECT_EQ(movement->GetHeader()->MovementType, mtInterwovenHowell);
+    EXPECT_EQ(test::CheckLines(*movement, ""), std::vector<std::string>{});
+    result = Run({"generate", "howell", "--find", "--tables", "6", "--rounds", "4", "--stanzas", "3"});
+    EXPECT_NE(result.err.find("There is no such round 1 for 6 tables"), std::string::npos) << result.err;
+    result = Run({"generate", "howell", "--find", "--tables", "6", "--rounds", "4", "--stanzas", "5"});
+    EXPECT_NE(result.err.find("5 stanzas are not offered for 6 tables and 4 rounds"), std::string::npos)
+        << result.err;
 }
 
 TEST_F(GenerateCommand, IndividualsMitchellTakesMovesAndPartnerships)

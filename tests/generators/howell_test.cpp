@@ -195,24 +195,33 @@ TEST(Howell, DefaultCompleteHowellsMeetEveryPairOnce)
 TEST(Howell, SearchedFirstRoundsGenerateCleanHowells)
 {
     struct Case {
-        int tables, rounds;
+        int tables, rounds, stanzas;
         bool exists;
     };
-    for (const Case &c : {Case{3, 5, false}, Case{3, 4, true}, Case{4, 7, true}, Case{4, 5, false}, Case{5, 9, true},
-                          Case{8, 15, true}, Case{8, 10, true}, Case{12, 23, true}}) {
-        const THowellSearchResult result = FindHowellFirstRound({c.tables, c.rounds, std::chrono::seconds(30)});
+    const Case cases[] = {{3, 5, 0, false}, {3, 4, 0, true},  {4, 7, 0, true},  {4, 5, 0, false},
+                          {5, 9, 0, true},  {8, 15, 0, true}, {8, 10, 0, true}, {12, 23, 0, true},
+                          {5, 3, 3, true},  {8, 5, 3, true},  {8, 3, 5, true},  {13, 5, 5, true},
+                          {6, 4, 3, false}, {8, 4, 3, false}};
+    for (const Case &c : cases) {
+        const std::string name = std::to_string(c.tables) + "/" + std::to_string(c.rounds) + "/" + std::to_string(c.stanzas);
+        const THowellSearchResult result =
+            FindHowellFirstRound({c.tables, c.rounds, std::chrono::seconds(30), c.stanzas});
         if (!c.exists) {
-            EXPECT_TRUE(result.FirstRound.empty() && result.Exhausted) << c.tables << "/" << c.rounds;
+            EXPECT_TRUE(result.FirstRound.empty()) << name;
             continue;
         }
-        ASSERT_EQ(static_cast<int>(result.FirstRound.size()), c.tables) << c.tables << "/" << c.rounds;
+        ASSERT_EQ(static_cast<int>(result.FirstRound.size()), c.tables) << name;
         auto file = NewHowell(c.tables, c.rounds);
         PutHowellFirstRound(*file, result.FirstRound);
         THowellOptions options = DialogOptions(*file, c.rounds);
         std::string refusal;
-        ASSERT_TRUE(Save(*file, options, refusal)) << refusal;
-        EXPECT_EQ(CheckLines(*file, ""), std::vector<std::string>{}) << c.tables << "/" << c.rounds;
+        ASSERT_TRUE(Save(*file, options, refusal, c.stanzas != 0)) << refusal;
+        EXPECT_EQ(file->GetHeader()->Rounds, c.stanzas == 0 ? c.rounds : c.stanzas * c.rounds) << name;
+        EXPECT_EQ(CheckLines(*file, ""), std::vector<std::string>{}) << name;
     }
+    // Twelve pairs all moving through twelve rounds cannot miss meeting one pair twice.
+    const THowellSearchResult none = FindHowellFirstRound({6, 4, std::chrono::seconds(30), 3});
+    EXPECT_TRUE(none.Exhausted);
 }
 
 TEST(Howell, ShippedMovementsCoverTheTableCountsThatHaveOne)
@@ -220,17 +229,26 @@ TEST(Howell, ShippedMovementsCoverTheTableCountsThatHaveOne)
     const std::vector<std::unique_ptr<TMovementFile>> shipped = ShippedHowells({});
     std::set<std::string> names;
     int complete = 0;
+    std::set<std::string> stanzaForms;
     for (const auto &file : shipped) {
         const TMovementRecord &header = *file->GetHeader();
         names.insert(header.Name);
-        if (header.MovementClass == mcPairs && header.Rounds == 2 * header.Tables - 1) {
+        if (header.MovementClass != mcPairs || header.Rounds != 2 * header.Tables - 1)
+            continue;
+        if (header.MovementType == mtInterwovenHowell)
+            stanzaForms.insert(header.Name);
+        else if (header.MovementType == mtHowell)
             ++complete;
-            EXPECT_EQ(header.MovementType, mtHowell) << header.Name;
-        }
     }
     EXPECT_EQ(complete, 12) << "4 to 15 tables";
+    // Those with a pair that stays; 2 x tables = 3 x rounds makes a pair meet another twice.
+    const std::set<std::string> expected = {
+        "\"Howell 3 tables 5 stanzas\"",  "\"Howell 5 tables 3 stanzas\"",  "\"Howell 8 tables 3 stanzas\"",
+        "\"Howell 8 tables 5 stanzas\"",  "\"Howell 11 tables 3 stanzas\"", "\"Howell 13 tables 5 stanzas\"",
+        "\"Howell 14 tables 3 stanzas\""};
+    EXPECT_EQ(stanzaForms, expected);
     EXPECT_EQ(names.size(), shipped.size()) << "every one has its own name";
-    EXPECT_EQ(shipped.size(), 12u + 12u + 3u);
+    EXPECT_EQ(shipped.size(), 12u + 7u + 12u + 3u);
 }
 
 TEST(Howell, IndividualsCycleAllButTheHighestPlayer)
