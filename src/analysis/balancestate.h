@@ -42,6 +42,7 @@ public:
 
 private:
     friend class TSwitchSums;
+    friend class TSeatGains;
 
     struct Play {
         int NS; // 0-based pair index of the pair sitting N-S

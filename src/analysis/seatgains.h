@@ -1,0 +1,60 @@
+#pragma once
+
+// The deviation's sums after switching a few single seats of a state, without switching them:
+// what the random balancing type asks of every candidate. Toggling one seat changes the scores
+// of its two pairs against the other pairs of its board set by 2 each way, so the sum of squares
+// after several toggles is the state's, plus each seat's own gain, plus twice the overlap of
+// every two seats' changes. Seats of different clean board sets overlap only where their pairs
+// meet, which a handful of lookups gives.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class TBalanceState;
+
+class TSeatGains
+{
+public:
+    // The gains of every seat of the state as it is. The state is only read while building.
+    explicit TSeatGains(const TBalanceState &state);
+
+    struct Sums {
+        std::int64_t ScoreSum = 0;
+        std::int64_t ScoreSquareSum = 0;
+        int SwitchCount = 0;
+    };
+    // What the state would hold after toggling each seat of `seats` once (round-major indexes,
+    // (round - 1) x tables + table - 1, all different). Nothing when two of them share a board set
+    // or one plays a board set that is not clean; then the seats must really be toggled.
+    std::optional<Sums> SumsOf(const std::vector<int> &seats) const;
+
+private:
+    struct Seat {
+        int BoardSet = -1; // 0-based; -1 when the seat holds no play
+        int NS = 0;        // the pairs as the state seats them
+        int EW = 0;
+        std::int64_t Gain = 0; // what toggling it alone adds to the sum of squares
+        int SwitchChange = 0;
+        bool Clean = false;
+    };
+
+    int Direction(int boardSet, int pair) const
+    {
+        return m_direction[static_cast<std::size_t>(boardSet) * m_stride + pair];
+    }
+    std::int64_t Overlap(const Seat &first, const Seat &second) const;
+
+    int m_stride = 0;
+    int m_boardSets = 0;
+    Sums m_base;
+    std::vector<Seat> m_seats;
+    // At set x stride + pair: -1 when the pair sits N-S in that board set, +1 E-W, 0 when absent.
+    std::vector<signed char> m_direction;
+    // At set x board sets + set: the directions of two board sets multiplied, summed over the pairs.
+    std::vector<int> m_agreement;
+};
+
+} // namespace tavrin
