@@ -123,6 +123,7 @@ struct TBalanceSearch::Worker {
     std::optional<TBalanceState> State; // the seats switched now, unless the search has sums
     std::optional<TCombinationWalk> Walk;
     std::optional<TRandomSteps> Random;
+    std::vector<int> Seats;  // random type: the seats of the step drawn
     std::uint64_t Items = 0; // rounds and tables: the items switched in State
 };
 
@@ -190,6 +191,7 @@ bool TBalanceSearch::BeginSwitchSearch(int mode, int n, std::int64_t startSeq)
     m_blockSize = kBlockSize;
     TBalanceState start = *m_base;
     if (mode == btRandom) {
+        m_gains.emplace(*m_base);
         m_random.emplace(m_model.Tables(), m_model.Rounds());
         m_seedCounter = static_cast<std::uint32_t>(n);
         m_random->Seed(m_seedCounter);
@@ -477,6 +479,8 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
         worker.Random.emplace(*job.Random);
     TRandomSteps &steps = *worker.Random;
     auto toggle = [&](int round, int table) { return worker.State->ToggleSwitch(round, table); };
+    const auto untouched = [](int, int) { return true; };
+    const std::int64_t passing = PassingSquareSum(job);
     // The cells kept with the best are still switched when the first step is drawn; every
     // undo returns the state to the search's first one.
     steps.ToggleRandomCells(toggle);
@@ -486,12 +490,22 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
             abandoned = true;
             break;
         }
-        steps.RandomStep(toggle);
-        const Candidate candidate{worker.State->Deviation(), worker.State->SwitchCount(), job.FirstSeq + step};
-        const bool ends = Consider(job, candidate);
-        if (job.Best.Seq == candidate.Seq)
-            job.BestCells = steps.RandomCells();
-        steps.UndoRandomStep(toggle);
+        const std::int64_t sequence = job.FirstSeq + step;
+        const std::optional<TSeatGains::Sums> sums = DrawRandomStep(worker, steps);
+        bool ends = false;
+        if (sums && sums->ScoreSum == m_base->ScoreSum() && sums->ScoreSquareSum >= passing) {
+            PassOver(job, sequence);
+        } else {
+            const Candidate candidate = sums ? Candidate{m_gains->Deviation(*sums), sums->SwitchCount, sequence}
+                                             : Candidate{worker.State->Deviation(), worker.State->SwitchCount(), sequence};
+            ends = Consider(job, candidate);
+            if (job.Best.Seq == candidate.Seq)
+                job.BestCells = steps.RandomCells();
+        }
+        if (sums)
+            steps.UndoRandomStep(untouched);
+        else
+            steps.UndoRandomStep(toggle);
         if (ends)
             break;
     }
@@ -499,22 +513,58 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
     job.Complete = !abandoned;
 }
 
+// Draws the next random step. From the search's first state its seats are measured by the
+// gains, unswitched, when they can be; otherwise they are switched on the worker's state.
+std::optional<TSeatGains::Sums> TBalanceSearch::DrawRandomStep(Worker &worker, TRandomSteps &steps) const
+{
+    if (!steps.RandomCells().empty()) {
+        steps.RandomStep([&](int round, int table) { return worker.State->ToggleSwitch(round, table); });
+        return std::nullopt;
+    }
+    worker.Seats.clear();
+    steps.RandomStep([&](int round, int table) {
+        worker.Seats.push_back((round - 1) * m_model.Tables() + table - 1);
+        return true;
+    });
+    std::optional<TSeatGains::Sums> sums = m_gains->SumsOf(worker.Seats);
+    if (!sums)
+        steps.ToggleRandomCells([&](int round, int table) { return worker.State->ToggleSwitch(round, table); });
+    return sums;
+}
+
+// The square sum (at the first state's score sum) from which on a candidate measures worse
+// than the job's reference and, when a change stops the search, than the start: it is neither
+// kept nor ends anything, so its deviation need not be taken.
+std::int64_t TBalanceSearch::PassingSquareSum(const Job &job) const
+{
+    std::int64_t deviation = job.Reference.Deviation;
+    if (m_options.StopOnChange)
+        deviation = std::max(deviation, m_start.Deviation);
+    return m_model.SquareSumAbove(m_base->ScoreSum(), deviation);
+}
+
 // Ranks one candidate within its block. True when the block ends with it: it ends the
 // search, or, in the random type, it is kept and the steps after it were drawn in vain.
 bool TBalanceSearch::Consider(Job &job, const Candidate &candidate)
 {
-    ++job.Evaluated;
     const bool random = m_options.Type == btRandom;
     const bool kept = random ? candidate < job.Reference : candidate < job.Best;
     if (kept)
         job.Best = candidate;
-    if (m_progress && (candidate.Seq - m_startSeq) % m_cadence == 0)
-        job.Marks.emplace_back(candidate.Seq, job.Best);
+    PassOver(job, candidate.Seq);
     if (candidate.Deviation == 0)
         job.Ending = TBalanceOutcome::Perfect;
     else if (m_options.StopOnChange && candidate < m_start)
         job.Ending = TBalanceOutcome::Changed;
     return job.Ending.has_value() || (random && kept);
+}
+
+// Counts a candidate, known by now to end nothing.
+void TBalanceSearch::PassOver(Job &job, std::int64_t sequence)
+{
+    ++job.Evaluated;
+    if (m_progress && (sequence - m_startSeq) % m_cadence == 0)
+        job.Marks.emplace_back(sequence, job.Best);
 }
 
 void TBalanceSearch::Report(std::int64_t sequence, const Candidate &best)

@@ -12,6 +12,7 @@
 #include "analysis/balancesums.h"
 #include "analysis/balancewalk.h"
 #include "analysis/movement.h"
+#include "analysis/seatgains.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -67,7 +68,10 @@ private:
     void EvaluateCombinations(Worker &worker, Job &job);
     void EvaluateRandomSteps(Worker &worker, Job &job);
     Candidate NextCandidate(Worker &worker) const;
+    std::optional<TSeatGains::Sums> DrawRandomStep(Worker &worker, TRandomSteps &steps) const;
+    std::int64_t PassingSquareSum(const Job &job) const;
     bool Consider(Job &job, const Candidate &candidate);
+    void PassOver(Job &job, std::int64_t sequence);
     bool ToggleItem(TBalanceState &state, int item) const;
     void Report(std::int64_t sequence, const Candidate &best);
     TBalanceResult SwitchResult();
@@ -82,6 +86,7 @@ private:
     double m_movementSD = 0;
     std::optional<TBalanceState> m_base; // the state the search starts from
     std::optional<TSwitchSums> m_sums;   // rounds and tables: every candidate's sums
+    std::optional<TSeatGains> m_gains;   // random type: the candidates drawn from the first state
     TBalanceProgressCallback m_progress;
     const std::atomic<bool> *m_stop = nullptr;
     int m_cadence = 1;

@@ -111,16 +111,32 @@ std::int64_t IntegerSquareRoot(tUnsignedWide value)
     return static_cast<std::int64_t>(root);
 }
 
+struct TDeviationTerms {
+    tWide a;
+    tWide b;
+    tWide n;
+};
+
+TDeviationTerms DeviationTerms(const TMovement &movement)
+{
+    return {static_cast<tWide>(movement.AverageBoardSets()) * (movement.MaxPlays() - 1), 2 * movement.Tables() - 1,
+            static_cast<tWide>(movement.ScoredPairs()) * (movement.ScoredPairs() - 1) / 2};
+}
+
 // With AverageComparison = a / b, the sum of (score - a / b)^2 is this numerator over b^2,
 // exactly: b^2 x sum(s^2) - 2ab x sum(s) + n a^2.
 tWide DeviationNumerator(const TMovement &movement, std::int64_t scoreSum, std::int64_t scoreSquareSum)
 {
     if (movement.Tables() < 1)
         return 0;
-    const tWide a = static_cast<tWide>(movement.AverageBoardSets()) * (movement.MaxPlays() - 1);
-    const tWide b = 2 * movement.Tables() - 1;
-    const tWide n = static_cast<tWide>(movement.ScoredPairs()) * (movement.ScoredPairs() - 1) / 2;
+    const auto [a, b, n] = DeviationTerms(movement);
     return b * b * scoreSquareSum - 2 * a * b * scoreSum + n * a * a;
+}
+
+// x / y rounded up, for y > 0.
+tWide CeilingDivide(tWide x, tWide y)
+{
+    return x >= 0 ? (x + y - 1) / y : -(-x / y);
 }
 
 } // namespace
@@ -512,6 +528,23 @@ double TMovement::StandardDeviationOfSums(std::int64_t scoreSum, std::int64_t sc
     // Trunc(sqrt(x) x 10000) = isqrt(Trunc(x x 10^8)) for x >= 0: exact, no rounding at all.
     const auto scaled = static_cast<tUnsignedWide>(numerator * 100000000 / (b * b * divisor));
     return static_cast<double>(IntegerSquareRoot(scaled)) / 10000.0;
+}
+
+std::int64_t TMovement::SquareSumAbove(std::int64_t scoreSum, std::int64_t deviation) const
+{
+    if (deviation < 0)
+        return std::numeric_limits<std::int64_t>::min();
+    const std::int64_t divisor = DeviationDivisor();
+    if (divisor <= 0 || m_tables < 1)
+        return std::numeric_limits<std::int64_t>::max();
+    const auto [a, b, n] = DeviationTerms(*this);
+    // isqrt(numerator x 10^8 div (b^2 x divisor)) > deviation exactly when the numerator reaches this.
+    const tWide next = static_cast<tWide>(deviation) + 1;
+    const tWide numerator = CeilingDivide(next * next * b * b * divisor, 100000000);
+    const tWide squareSum = CeilingDivide(numerator + 2 * a * b * scoreSum - n * a * a, b * b);
+    if (squareSum > std::numeric_limits<std::int64_t>::max())
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::max<tWide>(squareSum, std::numeric_limits<std::int64_t>::min()));
 }
 
 double TMovement::StandardDeviation(const std::string &fileName)

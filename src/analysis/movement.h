@@ -147,6 +147,9 @@ public:
     // The same figure for other score sums of this model's pairs: a search that keeps its own
     // sums (ScoreSum, ScoreSquareSum) is measured exactly as the model would be.
     double StandardDeviationOfSums(std::int64_t scoreSum, std::int64_t scoreSquareSum) const;
+    // The least square sum whose deviation, at this score sum, exceeds `deviation`
+    // ten-thousandths: every square sum below it measures `deviation` or less.
+    std::int64_t SquareSumAbove(std::int64_t scoreSum, std::int64_t deviation) const;
     // Switch the arrow of one seat and update the comparisons of its play. True when done or
     // when the seat holds no play; false, with nothing changed, for a seat outside the model.
     bool ToggleSwitch(int round, int table);

@@ -1,13 +1,16 @@
 #include "analysis/seatgains.h"
 
 #include "analysis/balancestate.h"
+#include "analysis/movement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrin {
 
 TSeatGains::TSeatGains(const TBalanceState &state)
-    : m_stride(state.m_stride)
+    : m_model(state.m_model)
+    , m_stride(state.m_stride)
     , m_boardSets(static_cast<int>(state.m_boardSetStart.size()) - 1)
     , m_base{state.m_scoreSum, state.m_scoreSquareSum, state.m_switchCount}
 {
@@ -116,6 +119,11 @@ std::optional<TSeatGains::Sums> TSeatGains::SumsOf(const std::vector<int> &seats
         }
     }
     return sums;
+}
+
+std::int64_t TSeatGains::Deviation(const Sums &sums) const
+{
+    return std::llround(m_model->StandardDeviationOfSums(sums.ScoreSum, sums.ScoreSquareSum) * 10000.0);
 }
 
 } // namespace tavrin

@@ -14,11 +14,13 @@
 namespace tavrin {
 
 class TBalanceState;
+class TMovement;
 
 class TSeatGains
 {
 public:
-    // The gains of every seat of the state as it is. The state is only read while building.
+    // The gains of every seat of the state as it is. The state is only read while building;
+    // its model must outlive this.
     explicit TSeatGains(const TBalanceState &state);
 
     struct Sums {
@@ -30,6 +32,8 @@ public:
     // (round - 1) x tables + table - 1, all different). Nothing when two of them share a board set
     // or one plays a board set that is not clean; then the seats must really be toggled.
     std::optional<Sums> SumsOf(const std::vector<int> &seats) const;
+    // The standard deviation in ten-thousandths of those sums, as TBalanceState reports it.
+    std::int64_t Deviation(const Sums &sums) const;
 
 private:
     struct Seat {
@@ -47,6 +51,7 @@ private:
     }
     std::int64_t Overlap(const Seat &first, const Seat &second) const;
 
+    const TMovement *m_model;
     int m_stride = 0;
     int m_boardSets = 0;
     Sums m_base;

@@ -112,4 +112,29 @@ inline SlowBest SlowWalkBest(TMovementFile &file, bool rounds, int switches)
     return best;
 }
 
+// The best candidate of the random type's steps from the movement's own arrows, every
+// candidate switched and measured on the model itself: a step is kept when it beats the best
+// (and the draws go on from a new seed), else undone.
+inline SlowBest SlowRandomBest(TMovementFile &file, int seed, std::int64_t candidates)
+{
+    TMovement model = TMovement::Create(file, false);
+    model.CountPairComparisons();
+    const auto toggle = [&](int round, int table) { return model.ToggleSwitch(round, table); };
+    TRandomSteps steps(model.Tables(), model.Rounds());
+    auto seedCounter = static_cast<std::uint32_t>(seed);
+    steps.Seed(seedCounter);
+    SlowBest best{model.CurrentStandardDeviation(), model.SwitchCount(), 0};
+    for (std::int64_t sequence = 1; sequence <= candidates; ++sequence) {
+        steps.RandomStep(toggle);
+        const SlowBest candidate{model.CurrentStandardDeviation(), model.SwitchCount(), sequence};
+        if (candidate.Key() < best.Key()) {
+            best = candidate;
+            steps.Seed(++seedCounter);
+        } else {
+            steps.UndoRandomStep(toggle);
+        }
+    }
+    return best;
+}
+
 } // namespace tavrin::test

@@ -127,7 +127,35 @@ TEST(BalanceSearch, EveryMovementFindsTheBestOfTheSlowWalk)
     }
 }
 
-// The written movement measures as the search said, and the header remembers the run.
+// The random type's candidates are measured without switching where their seats allow it;
+// the best is the one of the steps switched one by one, from the arrows of the file.
+TEST(BalanceSearch, TheRandomTypeFindsTheBestOfTheSlowSteps)
+{
+    int improved = 0;
+    for (const char *name : kBalanceMovements) {
+        auto file = BalanceMovement(name);
+        if (file->GetHeader()->MovementClass != mcPairs)
+            continue;
+        for (int seed : {3, 11}) {
+            const SlowBest slow = SlowRandomBest(*file, seed, 3000);
+            improved += slow.Seq > 0 ? 1 : 0;
+            for (int workers : {1, 2, 8}) {
+                TBalanceOptions options = Options(btRandom, seed, workers);
+                options.MaxCandidates = 3000;
+                const TBalanceResult result = Balance(*file, options);
+                const auto where = ::testing::Message() << name << " seed " << seed << " with " << workers
+                                                        << " workers";
+                EXPECT_EQ(result.BestSD, slow.Deviation) << where;
+                if (result.Outcome == TBalanceOutcome::Perfect)
+                    continue;
+                EXPECT_EQ(result.BestSwitchCount, slow.Switches) << where;
+                EXPECT_EQ(result.BestSeq, slow.Seq) << where;
+            }
+        }
+    }
+    EXPECT_GE(improved, 6) << "most runs find a better candidate than the start";
+}
+
 TEST(BalanceSearch, AnyThreadsSettingGivesOneWorkerPerCoreAtMost)
 {
     const int most = BalanceWorkers(1000);
@@ -137,6 +165,7 @@ TEST(BalanceSearch, AnyThreadsSettingGivesOneWorkerPerCoreAtMost)
     EXPECT_EQ(BalanceWorkers(0), 1);
 }
 
+// The written movement measures as the search said, and the header remembers the run.
 TEST(BalanceSearch, WritesTheBestPatternAndTheHeader)
 {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace tavrin;
@@ -268,6 +269,25 @@ TEST(Movement, StandardDeviationOfTheHandCheckedMovements)
         EXPECT_DOUBLE_EQ(model.StandardDeviation(), c.deviation) << c.fixture;
         EXPECT_DOUBLE_EQ(model.CurrentStandardDeviation(), c.deviation) << c.fixture;
     }
+}
+
+// Below the square sum it gives a deviation is at most the one asked; at it, above.
+TEST(Movement, SquareSumAboveSplitsTheDeviationsExactly)
+{
+    auto file = LoadFixture("mitchell7.mvt");
+    TMovement model = TMovement::Create(*file, false);
+    model.CountPairComparisons();
+    const auto deviation = [&](std::int64_t sum, std::int64_t squareSum) {
+        return static_cast<std::int64_t>(std::llround(model.StandardDeviationOfSums(sum, squareSum) * 10000.0));
+    };
+    for (std::int64_t sum : {0, 294, -50, 1000}) {
+        for (std::int64_t asked : {0, 1, 34896, 34897, 99999, 1234567}) {
+            const std::int64_t squareSum = model.SquareSumAbove(sum, asked);
+            EXPECT_GT(deviation(sum, squareSum), asked) << sum << " " << asked;
+            EXPECT_LE(deviation(sum, squareSum - 1), asked) << sum << " " << asked;
+        }
+    }
+    EXPECT_EQ(model.SquareSumAbove(294, -1), std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(Movement, IndividualsModelReadsFourSeats)
