@@ -4,6 +4,7 @@
 #include "analysis/movement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tavrin {
@@ -18,6 +19,11 @@ TSeatGains::TSeatGains(const TBalanceState &state)
         return static_cast<std::int64_t>(state.m_scores[state.m_place[static_cast<std::size_t>(first) * m_stride + second]]);
     };
 
+    m_scores.resize(static_cast<std::size_t>(m_stride) * m_stride);
+    for (int first = 0; first < m_stride; ++first) {
+        for (int second = 0; second < m_stride; ++second)
+            m_scores[static_cast<std::size_t>(first) * m_stride + second] = static_cast<int>(score(first, second));
+    }
     m_direction.assign(static_cast<std::size_t>(m_boardSets) * m_stride, 0);
     for (int boardSet = 0; boardSet < m_boardSets; ++boardSet) {
         if (!state.m_clean[boardSet])
@@ -64,58 +70,104 @@ TSeatGains::TSeatGains(const TBalanceState &state)
     }
 }
 
-// The product of two seats' score changes. A seat changes the score of its N-S pair against
-// pair y by 2 x y's direction in its board set, and its E-W pair's by the opposite; its own two
-// pairs' score not at all. Two seats' changes meet where a pair of one is an opponent in the
-// other's set, and along a whole row where they share a pair.
-std::int64_t TSeatGains::Overlap(const Seat &first, const Seat &second) const
+bool TSeatGains::Group::Holds(int pair) const
 {
-    const auto change = [&](const Seat &seat, int pair) {
-        return pair == seat.NS || pair == seat.EW ? 0 : 2 * Direction(seat.BoardSet, pair);
-    };
-    const int firstPairs[2] = {first.NS, first.EW};
-    const int secondPairs[2] = {second.NS, second.EW};
-    std::int64_t overlap = 0;
-    int sharedRows = 0;
-    for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            const int sign = i == j ? 1 : -1;
-            if (firstPairs[i] == secondPairs[j])
-                sharedRows += sign;
-            overlap += sign * change(first, secondPairs[j]) * change(second, firstPairs[i]);
+    for (int index = 0; index < Count; ++index) {
+        if (First[index]->NS == pair || First[index]->EW == pair)
+            return true;
+    }
+    return false;
+}
+
+// What toggling a group changes, for one of its N-S pairs, in the score against `pair`: 2 x the
+// pair's direction in the group's set, nothing against a pair the group itself toggles.
+int TSeatGains::Change(const Group &group, int pair) const
+{
+    return group.Holds(pair) ? 0 : 2 * Direction(group.BoardSet, pair);
+}
+
+// Over every pair neither group toggles: the product of the two sets' directions, summed.
+std::int64_t TSeatGains::RowAgreement(const Group &first, const Group &second) const
+{
+    std::int64_t agreement = m_agreement[static_cast<std::size_t>(first.BoardSet) * m_boardSets + second.BoardSet];
+    const auto remove = [&](int pair) { agreement -= Direction(first.BoardSet, pair) * Direction(second.BoardSet, pair); };
+    for (int index = 0; index < first.Count; ++index) {
+        remove(first.First[index]->NS);
+        remove(first.First[index]->EW);
+    }
+    for (int index = 0; index < second.Count; ++index) {
+        for (int pair : {second.First[index]->NS, second.First[index]->EW}) {
+            if (!first.Holds(pair))
+                remove(pair);
         }
     }
-    if (sharedRows == 0)
-        return overlap;
-    // A shared row: the two sets' directions agree over every pair but the four seated here.
-    int pairs[4] = {first.NS, first.EW, second.NS, second.EW};
-    std::sort(std::begin(pairs), std::end(pairs));
-    int agreement = m_agreement[static_cast<std::size_t>(first.BoardSet) * m_boardSets + second.BoardSet];
-    for (int index = 0; index < 4; ++index) {
-        if (index == 0 || pairs[index] != pairs[index - 1])
-            agreement -= Direction(first.BoardSet, pairs[index]) * Direction(second.BoardSet, pairs[index]);
-    }
-    return overlap + sharedRows * 4 * static_cast<std::int64_t>(agreement);
+    return agreement;
+}
+
+// Two seats of one set keep their direction to each other: their own gains each counted the
+// four scores between them, which stay as they are.
+std::int64_t TSeatGains::SameSetCorrection(const Seat &first, const Seat &second) const
+{
+    const int between = Score(first.NS, second.EW) + Score(first.EW, second.NS) - Score(first.NS, second.NS)
+                        - Score(first.EW, second.EW);
+    return -32 - 8 * static_cast<std::int64_t>(between);
 }
 
 std::optional<TSeatGains::Sums> TSeatGains::SumsOf(const std::vector<int> &seats) const
 {
+    constexpr std::size_t kMostSeats = 32;
+    if (seats.size() > kMostSeats)
+        return std::nullopt;
     Sums sums = m_base;
-    for (std::size_t index = 0; index < seats.size(); ++index) {
-        const Seat &seat = m_seats[seats[index]];
+    std::array<const Seat *, kMostSeats> played{};
+    int count = 0;
+    for (int index : seats) {
+        const Seat &seat = m_seats[index];
         if (seat.BoardSet < 0)
             continue;
         if (!seat.Clean)
             return std::nullopt;
+        played[count++] = &seat;
         sums.SwitchCount += seat.SwitchChange;
         sums.ScoreSquareSum += seat.Gain;
-        for (std::size_t before = 0; before < index; ++before) {
-            const Seat &other = m_seats[seats[before]];
-            if (other.BoardSet < 0)
-                continue;
-            if (other.BoardSet == seat.BoardSet)
-                return std::nullopt;
-            sums.ScoreSquareSum += 2 * Overlap(seat, other);
+    }
+    std::sort(played.begin(), played.begin() + count,
+              [](const Seat *first, const Seat *second) { return first->BoardSet < second->BoardSet; });
+    std::array<Group, kMostSeats> groups{};
+    int groupCount = 0;
+    for (int index = 0; index < count; ++index) {
+        if (groupCount == 0 || groups[groupCount - 1].BoardSet != played[index]->BoardSet)
+            groups[groupCount++] = {&played[index], 0, played[index]->BoardSet};
+        ++groups[groupCount - 1].Count;
+    }
+
+    for (int g = 0; g < groupCount; ++g) {
+        const Group &group = groups[g];
+        for (int i = 0; i < group.Count; ++i) {
+            for (int j = 0; j < i; ++j)
+                sums.ScoreSquareSum += SameSetCorrection(*group.First[i], *group.First[j]);
+        }
+        for (int h = 0; h < g; ++h) {
+            // The overlap of two seats' changes, doubled: where a pair of one is an opponent in
+            // the other's set, and along a whole row where the two seat one pair.
+            const Group &other = groups[h];
+            std::optional<std::int64_t> rowAgreement;
+            for (int i = 0; i < group.Count; ++i) {
+                const Seat &seat = *group.First[i];
+                for (int l = 0; l < other.Count; ++l) {
+                    const Seat &otherSeat = *other.First[l];
+                    std::int64_t overlap = static_cast<std::int64_t>(Change(other, seat.NS) - Change(other, seat.EW))
+                                           * (Change(group, otherSeat.NS) - Change(group, otherSeat.EW));
+                    const int sharedRows = (seat.NS == otherSeat.NS) + (seat.EW == otherSeat.EW)
+                                           - (seat.NS == otherSeat.EW) - (seat.EW == otherSeat.NS);
+                    if (sharedRows != 0) {
+                        if (!rowAgreement)
+                            rowAgreement = RowAgreement(group, other);
+                        overlap += sharedRows * 4 * *rowAgreement;
+                    }
+                    sums.ScoreSquareSum += 2 * overlap;
+                }
+            }
         }
     }
     return sums;

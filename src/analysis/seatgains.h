@@ -4,7 +4,8 @@
 // what the random balancing type asks of every candidate. Toggling one seat changes the scores
 // of its two pairs against the other pairs of its board set by 2 each way, so the sum of squares
 // after several toggles is the state's, plus each seat's own gain, plus twice the overlap of
-// every two seats' changes. Seats of different clean board sets overlap only where their pairs
+// every two seats' changes. Seats of one board set keep their direction to each other, so their
+// scores between them drop out; seats of different board sets overlap only where their pairs
 // meet, which a handful of lookups gives.
 
 #include <cstdint>
@@ -29,8 +30,8 @@ public:
         int SwitchCount = 0;
     };
     // What the state would hold after toggling each seat of `seats` once (round-major indexes,
-    // (round - 1) x tables + table - 1, all different). Nothing when two of them share a board set
-    // or one plays a board set that is not clean; then the seats must really be toggled.
+    // (round - 1) x tables + table - 1, all different). Nothing when one plays a board set that is
+    // not clean, or for more than 32 seats; then the seats must really be toggled.
     std::optional<Sums> SumsOf(const std::vector<int> &seats) const;
     // The standard deviation in ten-thousandths of those sums, as TBalanceState reports it.
     std::int64_t Deviation(const Sums &sums) const;
@@ -45,11 +46,23 @@ private:
         bool Clean = false;
     };
 
+    // The seats of one board set among those toggled.
+    struct Group {
+        const Seat *const *First = nullptr;
+        int Count = 0;
+        int BoardSet = 0;
+
+        bool Holds(int pair) const;
+    };
+
     int Direction(int boardSet, int pair) const
     {
         return m_direction[static_cast<std::size_t>(boardSet) * m_stride + pair];
     }
-    std::int64_t Overlap(const Seat &first, const Seat &second) const;
+    int Score(int first, int second) const { return m_scores[static_cast<std::size_t>(first) * m_stride + second]; }
+    int Change(const Group &group, int pair) const;
+    std::int64_t RowAgreement(const Group &first, const Group &second) const;
+    std::int64_t SameSetCorrection(const Seat &first, const Seat &second) const;
 
     const TMovement *m_model;
     int m_stride = 0;
@@ -60,6 +73,7 @@ private:
     std::vector<signed char> m_direction;
     // At set x board sets + set: the directions of two board sets multiplied, summed over the pairs.
     std::vector<int> m_agreement;
+    std::vector<int> m_scores; // the state's, stride x stride, both orders
 };
 
 } // namespace tavrin

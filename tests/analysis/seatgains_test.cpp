@@ -11,12 +11,28 @@ using namespace tavrin::test;
 
 // Random sets of seats, as the random balancing type draws them, sum as the state does with the
 // same seats switched, from the file's arrows and with every arrow cleared; where the gains
-// decline (a shared board set, a set that is not clean) the state is the only answer.
+// decline (a set that is not clean) the state is the only answer.
+// A barometer Howell: every table of a round plays the round's set, so many drawn seats share one.
+std::unique_ptr<TMovementFile> Barometer()
+{
+    auto file = TurningHowell(5, 9, 9);
+    for (int round = 1; round <= 9; ++round) {
+        for (int table = 1; table <= 5; ++table) {
+            tTableRecord record = *file->FindTable(round, table);
+            record.BoardSet = round;
+            file->PutTable(record);
+        }
+    }
+    return file;
+}
+
 TEST(SeatGains, SumAsTheSwitchedStateForRandomSeats)
 {
     int compared = 0;
-    for (const char *name : kBalanceMovements) {
-        auto file = BalanceMovement(name);
+    std::vector<std::string> names(std::begin(kBalanceMovements), std::end(kBalanceMovements));
+    names.emplace_back("barometer");
+    for (const std::string &name : names) {
+        auto file = name == "barometer" ? Barometer() : BalanceMovement(name);
         TMovement model = TMovement::Create(*file, false);
         model.CountPairComparisons();
         int declined = 0;
@@ -46,7 +62,7 @@ TEST(SeatGains, SumAsTheSwitchedStateForRandomSeats)
                 steps.UndoRandomStep(toggle);
             }
         }
-        if (std::string(name) == "rover") {
+        if (name == "rover") {
             EXPECT_GT(declined, 0) << "its replayed set is not clean";
         }
     }
