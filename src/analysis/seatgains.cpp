@@ -70,22 +70,6 @@ TSeatGains::TSeatGains(const TBalanceState &state)
     }
 }
 
-bool TSeatGains::Group::Holds(int pair) const
-{
-    for (int index = 0; index < Count; ++index) {
-        if (First[index]->NS == pair || First[index]->EW == pair)
-            return true;
-    }
-    return false;
-}
-
-// What toggling a group changes, for one of its N-S pairs, in the score against `pair`: 2 x the
-// pair's direction in the group's set, nothing against a pair the group itself toggles.
-int TSeatGains::Change(const Group &group, int pair) const
-{
-    return group.Holds(pair) ? 0 : 2 * Direction(group.BoardSet, pair);
-}
-
 // Over every pair neither group toggles: the product of the two sets' directions, summed.
 std::int64_t TSeatGains::RowAgreement(const Group &first, const Group &second) const
 {
@@ -119,7 +103,7 @@ std::optional<TSeatGains::Sums> TSeatGains::SumsOf(const std::vector<int> &seats
     if (seats.size() > kMostSeats)
         return std::nullopt;
     Sums sums = m_base;
-    std::array<const Seat *, kMostSeats> played{};
+    std::array<const Seat *, kMostSeats> played;
     int count = 0;
     for (int index : seats) {
         const Seat &seat = m_seats[index];
@@ -133,7 +117,7 @@ std::optional<TSeatGains::Sums> TSeatGains::SumsOf(const std::vector<int> &seats
     }
     std::sort(played.begin(), played.begin() + count,
               [](const Seat *first, const Seat *second) { return first->BoardSet < second->BoardSet; });
-    std::array<Group, kMostSeats> groups{};
+    std::array<Group, kMostSeats> groups;
     int groupCount = 0;
     for (int index = 0; index < count; ++index) {
         if (groupCount == 0 || groups[groupCount - 1].BoardSet != played[index]->BoardSet)

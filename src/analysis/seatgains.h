@@ -46,13 +46,21 @@ private:
         bool Clean = false;
     };
 
-    // The seats of one board set among those toggled.
+    // The seats of one board set among those toggled. No member initialisers: a candidate's
+    // groups are made in place, and clearing the spare ones would cost more than the candidate.
     struct Group {
-        const Seat *const *First = nullptr;
-        int Count = 0;
-        int BoardSet = 0;
+        const Seat *const *First;
+        int Count;
+        int BoardSet;
 
-        bool Holds(int pair) const;
+        bool Holds(int pair) const
+        {
+            for (int index = 0; index < Count; ++index) {
+                if (First[index]->NS == pair || First[index]->EW == pair)
+                    return true;
+            }
+            return false;
+        }
     };
 
     int Direction(int boardSet, int pair) const
@@ -60,7 +68,12 @@ private:
         return m_direction[static_cast<std::size_t>(boardSet) * m_stride + pair];
     }
     int Score(int first, int second) const { return m_scores[static_cast<std::size_t>(first) * m_stride + second]; }
-    int Change(const Group &group, int pair) const;
+    // What toggling a group changes, for one of its N-S pairs, in the score against `pair`: 2 x
+    // the pair's direction in the group's set, nothing against a pair the group itself toggles.
+    int Change(const Group &group, int pair) const
+    {
+        return group.Holds(pair) ? 0 : 2 * Direction(group.BoardSet, pair);
+    }
     std::int64_t RowAgreement(const Group &first, const Group &second) const;
     std::int64_t SameSetCorrection(const Seat &first, const Seat &second) const;
 
