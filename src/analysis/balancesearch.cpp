@@ -12,6 +12,7 @@
 #include <cassert>
 #include <chrono>
 #include <climits>
+#include <span>
 
 namespace tavrin {
 
@@ -96,8 +97,12 @@ struct TBalanceSearch::Job {
     std::uint64_t Generation = 0;
     std::int64_t FirstSeq = 0;
     int Count = 0;
-    std::optional<TRandomSteps> Random; // random type: the generator before the first step
-    Candidate Reference;                // random type: only a candidate below it is kept
+    // Random type: the cells kept with the best, switched before the first step; the cells each
+    // step draws (seat indexes, step k's end at Drawn[k]); only a candidate below Reference is kept.
+    std::vector<int> Kept;
+    std::vector<int> Cells;
+    std::vector<std::size_t> Drawn;
+    Candidate Reference;
 
     bool Complete = false;
     int Evaluated = 0;
@@ -122,8 +127,6 @@ struct TBalanceSearch::Job {
 struct TBalanceSearch::Worker {
     std::optional<TBalanceState> State; // the seats switched now, unless the search has sums
     std::optional<TCombinationWalk> Walk;
-    std::optional<TRandomSteps> Random;
-    std::vector<int> Seats;  // random type: the seats of the step drawn
     std::uint64_t Items = 0; // rounds and tables: the items switched in State
 };
 
@@ -259,10 +262,18 @@ bool TBalanceSearch::LaunchJob(Job &job)
     job.Count = count;
     job.Reference = m_best;
     if (m_random) {
+        // The draws depend on the cells held, so only this serial walk knows where a block
+        // begins; it hands its draws over, and the worker only measures them.
         const auto untouched = [](int, int) { return true; };
-        job.Random = *m_random;
+        job.Kept = m_random->RandomCells();
+        job.Cells.clear();
+        job.Drawn.clear();
         for (int step = 0; step < count; ++step) {
-            m_random->RandomStep(untouched);
+            m_random->RandomStep([&](int round, int table) {
+                job.Cells.push_back((round - 1) * m_model.Tables() + table - 1);
+                return true;
+            });
+            job.Drawn.push_back(job.Cells.size());
             m_random->UndoRandomStep(untouched);
         }
     }
@@ -473,63 +484,62 @@ TBalanceSearch::Candidate TBalanceSearch::NextCandidate(Worker &worker) const
 
 void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
 {
-    if (worker.Random)
-        *worker.Random = *job.Random;
-    else
-        worker.Random.emplace(*job.Random);
-    TRandomSteps &steps = *worker.Random;
-    auto toggle = [&](int round, int table) { return worker.State->ToggleSwitch(round, table); };
-    const auto untouched = [](int, int) { return true; };
+    TBalanceState &state = *worker.State;
+    const int tables = m_model.Tables();
+    const auto toggleCells = [&](std::span<const int> seats) {
+        for (int seat : seats)
+            state.ToggleSwitch(seat / tables + 1, seat % tables + 1);
+    };
+    const auto kept = [&] {
+        std::vector<int> seats;
+        for (int cell : job.Kept)
+            seats.push_back(cell - 1);
+        return seats;
+    }();
     const std::int64_t passing = PassingSquareSum(job);
-    // The cells kept with the best are still switched when the first step is drawn; every
-    // undo returns the state to the search's first one.
-    steps.ToggleRandomCells(toggle);
+    // The cells kept with the best are switched for the first step only: its undo, as every
+    // later one, returns the state to the search's first one.
+    toggleCells(kept);
+    bool keptOn = !kept.empty();
     bool abandoned = false;
+    std::size_t begin = 0;
     for (int step = 0; step < job.Count; ++step) {
         if (Abandoned(job)) {
             abandoned = true;
             break;
         }
         const std::int64_t sequence = job.FirstSeq + step;
-        const std::optional<TSeatGains::Sums> sums = DrawRandomStep(worker, steps);
+        const std::span<const int> drawn(job.Cells.data() + begin, job.Drawn[step] - begin);
+        begin = job.Drawn[step];
+        const bool onKept = keptOn;
+        const std::optional<TSeatGains::Sums> sums = onKept ? std::nullopt : m_gains->SumsOf(drawn);
         bool ends = false;
         if (sums && sums->ScoreSum == m_base->ScoreSum() && sums->ScoreSquareSum >= passing) {
             PassOver(job, sequence);
         } else {
+            if (!sums)
+                toggleCells(drawn);
             const Candidate candidate = sums ? Candidate{m_gains->Deviation(*sums), sums->SwitchCount, sequence}
-                                             : Candidate{worker.State->Deviation(), worker.State->SwitchCount(), sequence};
+                                             : Candidate{state.Deviation(), state.SwitchCount(), sequence};
             ends = Consider(job, candidate);
-            if (job.Best.Seq == candidate.Seq)
-                job.BestCells = steps.RandomCells();
+            if (job.Best.Seq == candidate.Seq) {
+                job.BestCells = onKept ? job.Kept : std::vector<int>();
+                for (int seat : drawn)
+                    job.BestCells.push_back(seat + 1);
+            }
+            if (!sums)
+                toggleCells(drawn);
         }
-        if (sums)
-            steps.UndoRandomStep(untouched);
-        else
-            steps.UndoRandomStep(toggle);
+        if (onKept) {
+            toggleCells(kept);
+            keptOn = false;
+        }
         if (ends)
             break;
     }
-    steps.UndoRandomStep(toggle);
+    if (keptOn)
+        toggleCells(kept);
     job.Complete = !abandoned;
-}
-
-// Draws the next random step. From the search's first state its seats are measured by the
-// gains, unswitched, when they can be; otherwise they are switched on the worker's state.
-std::optional<TSeatGains::Sums> TBalanceSearch::DrawRandomStep(Worker &worker, TRandomSteps &steps) const
-{
-    if (!steps.RandomCells().empty()) {
-        steps.RandomStep([&](int round, int table) { return worker.State->ToggleSwitch(round, table); });
-        return std::nullopt;
-    }
-    worker.Seats.clear();
-    steps.RandomStep([&](int round, int table) {
-        worker.Seats.push_back((round - 1) * m_model.Tables() + table - 1);
-        return true;
-    });
-    std::optional<TSeatGains::Sums> sums = m_gains->SumsOf(worker.Seats);
-    if (!sums)
-        steps.ToggleRandomCells([&](int round, int table) { return worker.State->ToggleSwitch(round, table); });
-    return sums;
 }
 
 // The square sum (at the first state's score sum) from which on a candidate measures worse

@@ -68,7 +68,6 @@ private:
     void EvaluateCombinations(Worker &worker, Job &job);
     void EvaluateRandomSteps(Worker &worker, Job &job);
     Candidate NextCandidate(Worker &worker) const;
-    std::optional<TSeatGains::Sums> DrawRandomStep(Worker &worker, TRandomSteps &steps) const;
     std::int64_t PassingSquareSum(const Job &job) const;
     bool Consider(Job &job, const Candidate &candidate);
     void PassOver(Job &job, std::int64_t sequence);

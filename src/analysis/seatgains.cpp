@@ -97,7 +97,7 @@ std::int64_t TSeatGains::SameSetCorrection(const Seat &first, const Seat &second
     return -32 - 8 * static_cast<std::int64_t>(between);
 }
 
-std::optional<TSeatGains::Sums> TSeatGains::SumsOf(const std::vector<int> &seats) const
+std::optional<TSeatGains::Sums> TSeatGains::SumsOf(std::span<const int> seats) const
 {
     constexpr std::size_t kMostSeats = 32;
     if (seats.size() > kMostSeats)

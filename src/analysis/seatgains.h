@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tavrin {
@@ -32,7 +33,7 @@ public:
     // What the state would hold after toggling each seat of `seats` once (round-major indexes,
     // (round - 1) x tables + table - 1, all different). Nothing when one plays a board set that is
     // not clean, or for more than 32 seats; then the seats must really be toggled.
-    std::optional<Sums> SumsOf(const std::vector<int> &seats) const;
+    std::optional<Sums> SumsOf(std::span<const int> seats) const;
     // The standard deviation in ten-thousandths of those sums, as TBalanceState reports it.
     std::int64_t Deviation(const Sums &sums) const;
 
