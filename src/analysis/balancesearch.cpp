@@ -496,7 +496,17 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
             seats.push_back(cell - 1);
         return seats;
     }();
-    const std::int64_t passing = PassingSquareSum(job);
+    // From this square sum on, at the score sum it was taken for, a candidate is passed over.
+    const std::int64_t passingDeviation = PassingDeviation(job);
+    std::int64_t passingSum = m_base->ScoreSum();
+    std::int64_t passing = m_model.SquareSumAbove(passingSum, passingDeviation);
+    const auto passes = [&](const TSeatGains::Sums &measured) {
+        if (measured.ScoreSum != passingSum) {
+            passingSum = measured.ScoreSum;
+            passing = m_model.SquareSumAbove(passingSum, passingDeviation);
+        }
+        return measured.ScoreSquareSum >= passing;
+    };
     // The cells kept with the best are switched for the first step only: its undo, as every
     // later one, returns the state to the search's first one.
     toggleCells(kept);
@@ -513,23 +523,24 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
         begin = job.Drawn[step];
         const bool onKept = keptOn;
         const std::optional<TSeatGains::Sums> sums = onKept ? std::nullopt : m_gains->SumsOf(drawn);
+        if (!sums)
+            toggleCells(drawn);
+        const TSeatGains::Sums measured =
+            sums ? *sums : TSeatGains::Sums{state.ScoreSum(), state.ScoreSquareSum(), state.SwitchCount()};
         bool ends = false;
-        if (sums && sums->ScoreSum == m_base->ScoreSum() && sums->ScoreSquareSum >= passing) {
+        if (passes(measured)) {
             PassOver(job, sequence);
         } else {
-            if (!sums)
-                toggleCells(drawn);
-            const Candidate candidate = sums ? Candidate{m_gains->Deviation(*sums), sums->SwitchCount, sequence}
-                                             : Candidate{state.Deviation(), state.SwitchCount(), sequence};
+            const Candidate candidate{m_gains->Deviation(measured), measured.SwitchCount, sequence};
             ends = Consider(job, candidate);
             if (job.Best.Seq == candidate.Seq) {
                 job.BestCells = onKept ? job.Kept : std::vector<int>();
                 for (int seat : drawn)
                     job.BestCells.push_back(seat + 1);
             }
-            if (!sums)
-                toggleCells(drawn);
         }
+        if (!sums)
+            toggleCells(drawn);
         if (onKept) {
             toggleCells(kept);
             keptOn = false;
@@ -542,15 +553,15 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
     job.Complete = !abandoned;
 }
 
-// The square sum (at the first state's score sum) from which on a candidate measures worse
-// than the job's reference and, when a change stops the search, than the start: it is neither
-// kept nor ends anything, so its deviation need not be taken.
-std::int64_t TBalanceSearch::PassingSquareSum(const Job &job) const
+// The deviation above which a candidate measures worse than the job's reference and, when a
+// change stops the search, than the start: it is neither kept nor ends anything, so its
+// deviation need not be taken.
+std::int64_t TBalanceSearch::PassingDeviation(const Job &job) const
 {
     std::int64_t deviation = job.Reference.Deviation;
     if (m_options.StopOnChange)
         deviation = std::max(deviation, m_start.Deviation);
-    return m_model.SquareSumAbove(m_base->ScoreSum(), deviation);
+    return deviation;
 }
 
 // Ranks one candidate within its block. True when the block ends with it: it ends the

@@ -68,7 +68,7 @@ private:
     void EvaluateCombinations(Worker &worker, Job &job);
     void EvaluateRandomSteps(Worker &worker, Job &job);
     Candidate NextCandidate(Worker &worker) const;
-    std::int64_t PassingSquareSum(const Job &job) const;
+    std::int64_t PassingDeviation(const Job &job) const;
     bool Consider(Job &job, const Candidate &candidate);
     void PassOver(Job &job, std::int64_t sequence);
     bool ToggleItem(TBalanceState &state, int item) const;
