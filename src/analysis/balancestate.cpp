@@ -72,31 +72,34 @@ TBalanceState::TBalanceState(const TMovement &model)
     }
 }
 
-void TBalanceState::ChangeScore(int first, int second, int change)
-{
-    if (first == second)
-        return;
-    int &score = Score(first, second);
-    if (first < m_scored && second < m_scored) {
-        m_scoreSquareSum += static_cast<std::int64_t>(2 * score + change) * change;
-        m_scoreSum += change;
-    }
-    score += change;
-}
-
 // A against P and C against Q were the same direction and are now opposite: each of these
 // scores falls by the lost Same and the gained Diff; A against Q and C against P rise as much.
 void TBalanceState::SwitchAgainstPlays(int a, int c, int first, int end, int own)
 {
+    // A pair is not scored against itself, and only scores between counted pairs are summed.
+    std::int64_t sum = 0;
+    std::int64_t squareSum = 0;
+    const auto change = [&](int pair, int opponent, int by) {
+        if (pair == opponent)
+            return;
+        int &score = Score(pair, opponent);
+        if (pair < m_scored && opponent < m_scored) {
+            squareSum += static_cast<std::int64_t>(2 * score + by) * by;
+            sum += by;
+        }
+        score += by;
+    };
     for (int other = first; other < end; ++other) {
         if (other == own)
             continue;
         const Play play = m_plays[other];
-        ChangeScore(a, play.NS, -2);
-        ChangeScore(c, play.EW, -2);
-        ChangeScore(a, play.EW, +2);
-        ChangeScore(c, play.NS, +2);
+        change(a, play.NS, -2);
+        change(c, play.EW, -2);
+        change(a, play.EW, +2);
+        change(c, play.NS, +2);
     }
+    m_scoreSum += sum;
+    m_scoreSquareSum += squareSum;
 }
 
 // The same when the four scores of every other play are four different counted pairs: the sum

@@ -56,7 +56,6 @@ private:
 
     int SeatIndex(int round, int table) const { return (round - 1) * m_tables + table - 1; }
     int &Score(int first, int second) { return m_scores[m_place[static_cast<std::size_t>(first) * m_stride + second]]; }
-    void ChangeScore(int first, int second, int change);
     void SwitchAgainstPlays(int a, int c, int first, int end, int own);
     void SwitchAgainstCleanPlays(int a, int c, int first, int end, int own);
 
