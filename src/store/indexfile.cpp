@@ -45,6 +45,25 @@ tFileRecord ParseEntryNumbers(const FieldList &fields)
     return entry;
 }
 
+// Entries are nearly all well formed; such a line is read in one pass. Anything else returns
+// false and goes to SplitEntry and ParseEntryNumbers, which say what is wrong with it.
+bool ReadEntryQuickly(FieldCursor cursor, tFileRecord &entry, std::string_view &reference)
+{
+    int movementClass = 0, balance = 0, movementType = 0;
+    std::string_view name, page;
+    if (!cursor.TakeNumber(entry.FileNo) || !cursor.TakeNumber(movementClass) || !cursor.TakeNumber(entry.Tables)
+        || !cursor.TakeNumber(entry.Rounds) || !cursor.TakeNumber(entry.Players) || !cursor.TakeNumber(entry.Winners)
+        || !cursor.TakeNumber(balance) || !cursor.TakeNumber(movementType) || !cursor.TakeText(reference)
+        || !cursor.TakeText(name) || !cursor.TakeText(page) || !cursor.TakeNumber(entry.BrdSets) || !cursor.AtEnd())
+        return false;
+    if (entry.FileNo > MaxFileNo || movementClass > 255 || balance > 255 || movementType > 255)
+        return false;
+    entry.MovementClass = static_cast<std::uint8_t>(movementClass);
+    entry.Balance = static_cast<std::uint8_t>(balance);
+    entry.MovementType = static_cast<std::uint8_t>(movementType);
+    return true;
+}
+
 bool MatchesFields(const tFileRecord &wanted, const tFileRecord &entry, std::string_view entryReference)
 {
     auto countMatches = [](int want, int actual) { return want == 0 || want == actual; };
@@ -56,11 +75,6 @@ bool MatchesFields(const tFileRecord &wanted, const tFileRecord &entry, std::str
            && countMatches(wanted.MovementType, entry.MovementType)
            && (wanted.Balance == 4 || wanted.Balance == entry.Balance)
            && (wanted.Reference.empty() || wanted.Reference == entryReference);
-}
-
-void AppendField(std::string &line, int field)
-{
-    tavrin::AppendField(line, std::string_view(std::to_string(field)));
 }
 
 } // namespace
@@ -111,21 +125,23 @@ void TIndexFile::Load()
         if (texts[i].empty())
             continue;
         WithLineContext(m_fileName, i + 1, [&] {
-            const FieldList fields = SplitEntry(texts[i]);
-            tFileRecord entry = ParseEntryNumbers(fields);
+            // Read straight into its place; a line that fails ends the load, and the index with it.
+            Item *item = m_pool.Allocate();
+            item->loaded = texts[i];
+            if (!ReadEntryQuickly(FieldCursor(texts[i], m_bytes), item->record, item->reference)) {
+                const FieldList fields = SplitEntry(texts[i]);
+                item->record = ParseEntryNumbers(fields);
+                item->reference = fields[8];
+            }
+            const int fileNo = item->record.FileNo;
             // A hand-edited index stays readable: the library entry is assumed when missing, and a
             // repeated number is kept in its place while look-ups find the first.
-            if (m_entries.empty() && entry.FileNo != 0) {
+            if (m_entries.empty() && fileNo != 0) {
                 NoteProblem(i + 1, "the index does not begin with the library entry 00000; it is assumed");
                 PutEntry(tFileRecord::LibraryEntry());
             }
-            if (PositionOf(entry.FileNo) >= 0)
-                NoteProblem(i + 1, "movement number " + std::to_string(entry.FileNo)
-                                       + " appears more than once; the first is used");
-            Item *item = m_pool.Allocate();
-            item->loaded = texts[i];
-            item->reference = fields[8];
-            item->record = std::move(entry);
+            if (PositionOf(fileNo) >= 0)
+                NoteProblem(i + 1, "movement number " + std::to_string(fileNo) + " appears more than once; the first is used");
             Append(item);
         });
     }

@@ -52,16 +52,18 @@ void RequireTableNumber(int table)
         throw EControlException(kTableOutOfRange);
 }
 
+// Four digits with leading zeros, as "%04d" writes them.
 std::string KeyText(int key)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04d", key);
+    if (key < 0 || key > 9999) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d", key);
+        return text;
+    }
+    std::string text(4, '0');
+    for (int position = 3; key > 0; --position, key /= 10)
+        text[position] = static_cast<char>('0' + key % 10);
     return text;
-}
-
-void AppendField(std::string &line, std::int64_t field)
-{
-    tavrin::AppendField(line, std::string_view(std::to_string(field)));
 }
 
 int ParseKey(std::string_view field)
@@ -158,6 +160,25 @@ tTableRecord ParseTable(const FieldList &fields, int key)
     const bool numbered = IsKeyNumber(table.Round) && IsKeyNumber(table.Table);
     RequireKeyMatches(key, numbered ? TableKey(table.Round, table.Table) : -1);
     return table;
+}
+
+// Round and table lines are nearly all of a movement; a well-formed one is read in one pass.
+// Anything else returns false and goes to the full parse, which says what is wrong with it.
+bool ReadRoundQuickly(FieldCursor &cursor, int key, tRoundRecord &round)
+{
+    return cursor.TakeNumber(round.Round) && cursor.TakeNumber(round.Tables) && cursor.AtEnd()
+           && key == RoundKey(round.Round);
+}
+
+bool ReadTableQuickly(FieldCursor &cursor, int key, tTableRecord &table)
+{
+    std::string_view switched;
+    if (!cursor.TakeNumber(table.Round) || !cursor.TakeNumber(table.Table) || !cursor.TakeNumber(table.NS)
+        || !cursor.TakeNumber(table.EW) || !cursor.TakeNumber(table.BoardSet) || !cursor.TakeText(switched)
+        || !cursor.AtEnd())
+        return false;
+    table.Switched = !switched.empty() && switched.front() == 'T';
+    return IsKeyNumber(table.Round) && IsKeyNumber(table.Table) && key == TableKey(table.Round, table.Table);
 }
 
 } // namespace
@@ -264,10 +285,32 @@ void TMovementFile::Load()
         std::stable_sort(order.begin(), order.end(), byText);
 
     m_lines.reserve(order.size());
-    for (int i : order)
-        WithLineContext(m_fileName, i + 1, [&] { ParseLine(lines[i]); });
+    for (int i : order) {
+        if (!TakeLineQuickly(lines[i]))
+            WithLineContext(m_fileName, i + 1, [&] { ParseLine(lines[i]); });
+    }
     if (!m_byKey[kHeaderKey])
         throw EConvertError("\"" + m_fileName + "\": the movement header line 0000 is missing");
+}
+
+bool TMovementFile::TakeLineQuickly(std::string_view text)
+{
+    FieldCursor cursor(text, m_bytes);
+    int key = 0;
+    if (!cursor.TakeNumber(key, 4) || key < 100 || m_byKey[key])
+        return false;
+    if (key % 100 == 0) {
+        tRoundRecord round;
+        if (!ReadRoundQuickly(cursor, key, round))
+            return false;
+        AddLoaded(key, text, round);
+        return true;
+    }
+    tTableRecord table;
+    if (!ReadTableQuickly(cursor, key, table))
+        return false;
+    AddLoaded(key, text, table);
+    return true;
 }
 
 void TMovementFile::ParseLine(std::string_view text)
@@ -276,6 +319,11 @@ void TMovementFile::ParseLine(std::string_view text)
     const int key = KeyOf(record);
     if (m_byKey[key])
         throw EConvertError("key " + KeyText(key) + " appears more than once");
+    AddLoaded(key, text, std::move(record));
+}
+
+void TMovementFile::AddLoaded(int key, std::string_view text, LineRecord record)
+{
     Item *item = m_pool.Allocate();
     item->loaded = text;
     item->record = std::move(record);

@@ -167,7 +167,9 @@ private:
     template <typename RecordType>
     void ReplaceOrAppend(int key, const RecordType &record);
     static int KeyOf(const LineRecord &record);
+    bool TakeLineQuickly(std::string_view text);
     void ParseLine(std::string_view text);
+    void AddLoaded(int key, std::string_view text, LineRecord record);
     Item *NewItem(std::string text, LineRecord record);
     void RemoveItem(Item *item);
     void Rekey(Item *item, int newKey);

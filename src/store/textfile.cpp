@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -17,6 +18,9 @@
 #include <optional>
 #include <random>
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,25 +111,47 @@ Number ParseWhole(std::string_view text, const char *kind)
     return static_cast<Number>(value);
 }
 
-// Fields are short, so eight bytes at a time beat a library search per field.
-const char *FindTab(const char *position, const char *end)
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+// High bit set in each byte of `word` equal to `byte`; only the lowest flag is sure, since a
+// match may wrongly flag the bytes above it.
+constexpr std::uint64_t MatchFlags(std::uint64_t word, unsigned char byte)
 {
-    constexpr std::uint64_t kTabs = 0x0909090909090909ULL;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t zeroed = word ^ (kOnes * byte);
+    return (zeroed - kOnes) & ~zeroed & kHighs;
+}
+
+// The first byte at or after `position` that is one of `bytes`, or `end`. Fields and lines are
+// short, so a few bytes at a time beat a library search per field or line.
+template <unsigned char... bytes>
+const char *FindFirst(const char *position, const char *end)
+{
+#if defined(__SSE2__)
+    while (end - position >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(position));
+        const auto found = static_cast<unsigned>(
+            (_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(bytes)))) | ...));
+        if (found)
+            return position + std::countr_zero(found);
+        position += 16;
+    }
+#endif
     while (end - position >= 8) {
         std::uint64_t word;
         std::memcpy(&word, position, sizeof word);
-        const std::uint64_t tabsZeroed = word ^ kTabs;
-        // The lowest flagged byte is the first TAB; flags above it may be false.
-        const std::uint64_t flags = (tabsZeroed - kOnes) & ~tabsZeroed & kHighs;
-        if (flags)
+        if (const std::uint64_t flags = (MatchFlags(word, bytes) | ...))
             return position + (std::countr_zero(flags) >> 3);
         position += 8;
     }
-    while (position != end && *position != '\t')
+    while (position != end && ((*position != static_cast<char>(bytes)) && ...))
         ++position;
     return position;
+}
+
+const char *FindTab(const char *position, const char *end)
+{
+    return FindFirst<'\t'>(position, end);
 }
 
 } // namespace
@@ -167,22 +193,14 @@ std::string ReadFileBytes(const std::string &path)
 std::vector<std::string_view> SplitLines(std::string_view bytes)
 {
     std::vector<std::string_view> lines;
-    // Two running searches, one per line-end character, each moved on only when passed.
-    std::size_t nextReturn = bytes.find('\r');
-    std::size_t nextNewLine = bytes.find('\n');
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        if (nextReturn < start)
-            nextReturn = bytes.find('\r', start);
-        if (nextNewLine < start)
-            nextNewLine = bytes.find('\n', start);
-        const std::size_t end = std::min(nextReturn, nextNewLine);
-        if (end == std::string_view::npos) {
-            lines.push_back(bytes.substr(start));
+    const char *start = bytes.data();
+    const char *const end = bytes.data() + bytes.size();
+    while (start != end) {
+        const char *lineEnd = FindFirst<'\r', '\n'>(start, end);
+        lines.emplace_back(start, static_cast<std::size_t>(lineEnd - start));
+        if (lineEnd == end)
             break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + (end == nextReturn && nextNewLine == end + 1 ? 2 : 1);
+        start = lineEnd + (*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n' ? 2 : 1);
     }
     return lines;
 }
@@ -338,12 +356,22 @@ void WriteTextLines(const std::string &path, const std::vector<std::string_view>
 
 void AppendField(std::string &line, std::string_view field)
 {
-    if (field.find_first_of("\t\r\n") == std::string_view::npos) {
+    const char *const end = field.data() + field.size();
+    if (FindFirst<'\t', '\r', '\n'>(field.data(), end) == end) {
         line += field;
     } else {
         for (char c : field)
             line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
     }
+    line += '\t';
+}
+
+void AppendField(std::string &line, std::int64_t field)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, field);
+    assert(error == std::errc() && "24 places hold any 64-bit number");
+    line.append(digits, end);
     line += '\t';
 }
 
@@ -360,6 +388,24 @@ FieldList SplitFields(std::string_view line)
     }
     fields.push_back(std::string_view(fieldStart, static_cast<std::size_t>(end - fieldStart)));
     return fields;
+}
+
+FieldCursor::FieldCursor(std::string_view line, std::string_view bytes)
+    : m_position(line.data())
+    , m_end(line.data() + line.size())
+    , m_readable(bytes.data() + bytes.size())
+{
+    assert(bytes.data() <= line.data() && m_end <= m_readable && "the line lies inside the bytes");
+}
+
+bool FieldCursor::TakeText(std::string_view &field)
+{
+    const char *tab = FindTab(m_position, m_end);
+    if (tab == m_end)
+        return false;
+    field = std::string_view(m_position, static_cast<std::size_t>(tab - m_position));
+    m_position = tab + 1;
+    return true;
 }
 
 int ParseInteger(std::string_view text)

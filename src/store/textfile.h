@@ -4,6 +4,8 @@
 // the same way whatever the locale, and saves that never leave a half-written file.
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,9 +68,91 @@ private:
     std::size_t m_count = 0;
 };
 
+// Reads the fields of a line one after another, for loaders that take a well-formed line in
+// one pass and leave anything else to SplitFields and the strict conversions, which say what is
+// wrong. Each Take returns false, and leaves the cursor where it was, when the next field is not
+// what it asks for or is not ended by a TAB.
+class FieldCursor
+{
+public:
+    // `bytes` holds the line; what follows the line in it may be read ahead but is never used.
+    FieldCursor(std::string_view line, std::string_view bytes);
+    explicit FieldCursor(std::string_view line)
+        : FieldCursor(line, line)
+    {
+    }
+
+    // A field of 1 to 9 digits and nothing else: no blanks, no sign.
+    bool TakeNumber(int &value) { return TakeDigits(value, 1, 9); }
+    // A field of exactly `width` digits (at most 9).
+    bool TakeNumber(int &value, std::size_t width) { return TakeDigits(value, width, width); }
+    bool TakeText(std::string_view &field);
+    // True once the last TAB has been passed and nothing follows it.
+    bool AtEnd() const { return m_position == m_end; }
+
+private:
+    bool TakeDigits(int &value, std::size_t fewest, std::size_t most);
+    bool TakeDigitsOneByOne(int &value, std::size_t fewest, std::size_t most);
+
+    const char *m_position;
+    const char *m_end;
+    const char *m_readable;
+};
+
+// Eight bytes at a time: the digits of a stored number are found and converted without a
+// branch per digit, which the varying widths of the fields would mispredict.
+inline bool FieldCursor::TakeDigits(int &value, std::size_t fewest, std::size_t most)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return TakeDigitsOneByOne(value, fewest, most);
+    if (m_readable - m_position < 8)
+        return TakeDigitsOneByOne(value, fewest, most);
+    constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+    std::uint64_t word;
+    std::memcpy(&word, m_position, sizeof word);
+    // Bytes below '0' or above '9'; only the lowest flag is sure, as a borrow or carry may
+    // wrongly flag the bytes above it.
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t notDigits = (((word - kEachByte * '0') & ~word) | ((word + kEachByte * (127 - '9')) | word)) & kHighs;
+    const auto digits = static_cast<std::size_t>(std::countr_zero(notDigits) >> 3);
+    if (digits == 8)
+        return TakeDigitsOneByOne(value, fewest, most);
+    const char *const after = m_position + digits;
+    if (digits == 0 || digits < fewest || digits > most || after >= m_end || *after != '\t')
+        return false;
+    // The digits, first one highest, moved to the top with zeros below, then combined in pairs,
+    // fours and eights.
+    std::uint64_t number = (word - kEachByte * '0') << (8 * (8 - digits));
+    number = number * 10 + (number >> 8);
+    number = (((number & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)))
+              + (((number >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
+             >> 32;
+    value = static_cast<int>(number);
+    m_position = after + 1;
+    return true;
+}
+
+inline bool FieldCursor::TakeDigitsOneByOne(int &value, std::size_t fewest, std::size_t most)
+{
+    const char *position = m_position;
+    unsigned number = 0;
+    while (position != m_end && static_cast<unsigned char>(*position - '0') < 10) {
+        number = number * 10 + static_cast<unsigned>(*position - '0');
+        ++position;
+    }
+    const auto digits = static_cast<std::size_t>(position - m_position);
+    if (digits < fewest || digits > most || position == m_end || *position != '\t')
+        return false;
+    value = static_cast<int>(number);
+    m_position = position + 1;
+    return true;
+}
+
 // Appends the field and its TAB. A TAB, CR or LF inside the field is written as a blank, so
 // that the line always reads back as the same fields.
 void AppendField(std::string &line, std::string_view field);
+// Appends the number in decimal and its TAB.
+void AppendField(std::string &line, std::int64_t field);
 
 // Splits at TAB: the text after the last TAB (empty for a well-formed line) is the last field.
 // Throws ERangeError when the line holds more than MaxFieldsPerLine fields.

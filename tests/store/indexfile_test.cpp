@@ -202,6 +202,28 @@ TEST(IndexFile, MalformedIndexesFailNamingFileAndLine)
     }
 }
 
+TEST(IndexFile, EntriesAtTheEdgesOfTheirRangesAreRead)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("Index.idx");
+    WriteBytes(path, "00000\t0\t0\t0\t0\t0\t4\t0\t\t\t\t0\t\r\n"
+                     "99999\t255\t123456789\t2147483647\t-1\t0\t255\t255\tRef\tName\tPage\t12345678\t\r\n"
+                     "1\t1\t2\t3\t4\t5\t0\t7\t\t\t\t8");
+    auto index = TIndexFile::Create(path);
+    tFileRecord last = Entry(99999, 123456789, 2147483647, "Ref", 255, 255);
+    last.Players = -1;
+    last.Winners = 0;
+    last.MovementType = 255;
+    last.Name = "Name";
+    last.Page = "Page";
+    last.BrdSets = 12345678;
+    ASSERT_NE(index->FindEntry(99999), nullptr);
+    EXPECT_EQ(*index->FindEntry(99999), last);
+    ASSERT_NE(index->FindEntry(1), nullptr);
+    EXPECT_EQ(index->FindEntry(1)->BrdSets, 8) << "a last field without its TAB";
+    EXPECT_EQ(index->FindEntry(1)->Winners, 5);
+}
+
 TEST(IndexFile, RepeatedNumbersAndAMissingLibraryEntryAreReadAndReportedOnce)
 {
     ScratchFolder folder;

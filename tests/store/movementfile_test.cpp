@@ -381,6 +381,31 @@ TEST(MovementFile, BlanksAroundNumbersAreRead)
     EXPECT_EQ(file->FindTable(1, 1)->NS, 1);
 }
 
+// Well-formed table lines take a quicker road than the rest; both must read the same records.
+TEST(MovementFile, TableLinesReadTheSameRecordsHoweverTheirNumbersAreWritten)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("M00005.mvt");
+    WriteBytes(path, "0000\tH\t1\t\t1\t1\t1\t1\t0\t2\t1\t\t\t3\t9.9999\t36\t0\t0\t\t\r\n"
+                     "0100\t1\t5\textra\t\r\n"
+                     "0101\t1\t1\t123456789\t2147483647\t0\tT\t\r\n"
+                     "0102\t01\t2\t-3\t 4\t+5\tF\t\r\n"
+                     "0103\t1\t3\t12345678\t00000007\t99\tFalse\t\r\n"
+                     "0104\t1\t4\t1\t2\t3\tT");
+    auto file = TMovementFile::Create(path);
+    EXPECT_EQ(file->FindRound(1)->Tables, 5);
+    const std::vector<tTableRecord> expected = {
+        {1, 1, 123456789, 2147483647, 0, true},
+        {1, 2, -3, 4, 5, false},
+        {1, 3, 12345678, 7, 99, false},
+        {1, 4, 1, 2, 3, true},
+    };
+    for (const tTableRecord &table : expected) {
+        ASSERT_NE(file->FindTable(1, table.Table), nullptr) << table.Table;
+        EXPECT_EQ(*file->FindTable(1, table.Table), table);
+    }
+}
+
 // Whatever sits at a movement's name, reading it ends at once with a message.
 TEST(MovementFile, WhatIsNoMovementFileIsRefusedAtOnce)
 {

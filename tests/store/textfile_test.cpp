@@ -1,0 +1,80 @@
+#include "store/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavrin;
+
+// Line ends are searched several bytes at a time; a line end at any place of such a step, and
+// a file that ends without one, must give the same lines.
+TEST(TextFile, SplitLinesFindsEveryLineEndWhateverTheLineLengths)
+{
+    for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
+        for (std::size_t length : {1u, 6u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 40u}) {
+            std::vector<std::string> expected;
+            std::string bytes;
+            for (char fill : {'a', 'b', 'c'}) {
+                expected.push_back(std::string(length, fill) + "\tx");
+                bytes += expected.back() + lineEnd;
+            }
+            bytes.resize(bytes.size() - lineEnd.size());
+            const std::vector<std::string_view> lines = SplitLines(bytes);
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected)
+                << "line length " << length << ", line end " << lineEnd.size();
+        }
+    }
+}
+
+// Each field's number is read the same way whether it sits in the middle of the bytes or at
+// their very end, where fewer than eight bytes are left to read.
+TEST(TextFile, FieldCursorTakesPlainNumbersOnlyAndLeavesTheRestToTheStrictParse)
+{
+    struct Case {
+        const char *field;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0", true},          {"7", true},          {"07", true},          {"99", true},
+        {"1234567", true},    {"12345678", true},   {"123456789", true},   {"2147483647", false},
+        {"", false},          {"-5", false},        {"+5", false},         {" 5", false},
+        {"5 ", false},        {"5x", false},        {"\xb5", false},       {"9:", false},
+        {"/", false},
+    };
+    for (const Case &c : cases) {
+        for (const bool atEnd : {false, true}) {
+            const std::string line = std::string(c.field) + "\t";
+            const std::string bytes = atEnd ? line : line + "0123456789\r\n";
+            FieldCursor cursor(std::string_view(bytes).substr(0, line.size()), bytes);
+            int value = -1;
+            EXPECT_EQ(cursor.TakeNumber(value), c.taken) << c.field << (atEnd ? " at the end" : "");
+            if (c.taken) {
+                EXPECT_EQ(value, ParseInteger(c.field)) << c.field;
+            }
+            EXPECT_EQ(cursor.AtEnd(), c.taken) << c.field;
+        }
+    }
+}
+
+TEST(TextFile, FieldCursorNeedsEachFieldOfTheLineEndedByATab)
+{
+    const std::string bytes = "0101\t12\ttext\t34";
+    FieldCursor cursor(bytes, bytes);
+    int key = 0, number = 0;
+    std::string_view text;
+    EXPECT_FALSE(cursor.TakeNumber(key, 3)) << "a key has exactly its width";
+    ASSERT_TRUE(cursor.TakeNumber(key, 4));
+    EXPECT_EQ(key, 101);
+    ASSERT_TRUE(cursor.TakeNumber(number));
+    EXPECT_EQ(number, 12);
+    ASSERT_TRUE(cursor.TakeText(text));
+    EXPECT_EQ(text, "text");
+    EXPECT_FALSE(cursor.TakeNumber(number)) << "the last field has no TAB";
+    EXPECT_FALSE(cursor.TakeText(text));
+    EXPECT_FALSE(cursor.AtEnd());
+
+    const std::string next = "1234567\t9";
+    FieldCursor beforeNext(std::string_view(next).substr(0, 2), next);
+    EXPECT_FALSE(beforeNext.TakeNumber(number)) << "a TAB after the line is not the line's";
+}
