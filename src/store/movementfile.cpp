@@ -299,17 +299,16 @@ bool TMovementFile::TakeLineQuickly(std::string_view text)
     int key = 0;
     if (!cursor.TakeNumber(key, 4) || key < 100 || m_byKey[key])
         return false;
-    if (key % 100 == 0) {
-        tRoundRecord round;
-        if (!ReadRoundQuickly(cursor, key, round))
-            return false;
-        AddLoaded(key, text, round);
-        return true;
-    }
-    tTableRecord table;
-    if (!ReadTableQuickly(cursor, key, table))
+    // Read straight into its place: a record built aside and copied in is read back before
+    // its fields have all been written, which stalls.
+    Item *item = m_pool.Allocate();
+    const bool read = key % 100 == 0 ? ReadRoundQuickly(cursor, key, item->record.emplace<tRoundRecord>())
+                                     : ReadTableQuickly(cursor, key, item->record.emplace<tTableRecord>());
+    if (!read) {
+        m_pool.Release(item);
         return false;
-    AddLoaded(key, text, table);
+    }
+    AddLoaded(key, text, item);
     return true;
 }
 
@@ -319,14 +318,14 @@ void TMovementFile::ParseLine(std::string_view text)
     const int key = KeyOf(record);
     if (m_byKey[key])
         throw EConvertError("key " + KeyText(key) + " appears more than once");
-    AddLoaded(key, text, std::move(record));
+    Item *item = m_pool.Allocate();
+    item->record = std::move(record);
+    AddLoaded(key, text, item);
 }
 
-void TMovementFile::AddLoaded(int key, std::string_view text, LineRecord record)
+void TMovementFile::AddLoaded(int key, std::string_view text, Item *item)
 {
-    Item *item = m_pool.Allocate();
     item->loaded = text;
-    item->record = std::move(record);
     m_byKey[key] = item;
     m_lines.push_back(item);
 }

@@ -169,7 +169,7 @@ private:
     static int KeyOf(const LineRecord &record);
     bool TakeLineQuickly(std::string_view text);
     void ParseLine(std::string_view text);
-    void AddLoaded(int key, std::string_view text, LineRecord record);
+    void AddLoaded(int key, std::string_view text, Item *item);
     Item *NewItem(std::string text, LineRecord record);
     void RemoveItem(Item *item);
     void Rekey(Item *item, int newKey);

@@ -345,11 +345,13 @@ void WriteTextLines(const std::string &path, const std::vector<std::string_view>
     std::size_t size = 0;
     for (std::string_view line : lines)
         size += line.size() + 2;
-    std::string bytes;
-    bytes.reserve(size);
+    // Sized once and filled by copies: two appends per line cost more than the copying.
+    std::string bytes(size, '\0');
+    char *position = bytes.data();
     for (std::string_view line : lines) {
-        bytes += line;
-        bytes += "\r\n";
+        position = std::copy(line.begin(), line.end(), position);
+        *position++ = '\r';
+        *position++ = '\n';
     }
     WriteFileAtomically(path, bytes);
 }
@@ -388,14 +390,6 @@ FieldList SplitFields(std::string_view line)
     }
     fields.push_back(std::string_view(fieldStart, static_cast<std::size_t>(end - fieldStart)));
     return fields;
-}
-
-FieldCursor::FieldCursor(std::string_view line, std::string_view bytes)
-    : m_position(line.data())
-    , m_end(line.data() + line.size())
-    , m_readable(bytes.data() + bytes.size())
-{
-    assert(bytes.data() <= line.data() && m_end <= m_readable && "the line lies inside the bytes");
 }
 
 bool FieldCursor::TakeText(std::string_view &field)

@@ -4,6 +4,7 @@
 // the same way whatever the locale, and saves that never leave a half-written file.
 
 #include <array>
+#include <cassert>
 #include <bit>
 #include <cstring>
 #include <cstdint>
@@ -76,22 +77,33 @@ class FieldCursor
 {
 public:
     // `bytes` holds the line; what follows the line in it may be read ahead but is never used.
-    FieldCursor(std::string_view line, std::string_view bytes);
+    FieldCursor(std::string_view line, std::string_view bytes)
+        : m_position(line.data())
+        , m_end(line.data() + line.size())
+        , m_readable(bytes.data() + bytes.size())
+    {
+        assert(bytes.data() <= line.data() && m_end <= m_readable && "the line lies inside the bytes");
+    }
     explicit FieldCursor(std::string_view line)
         : FieldCursor(line, line)
     {
     }
 
+    // Numbers are inlined into the loaders' one pass, where they run for nearly every field.
     // A field of 1 to 9 digits and nothing else: no blanks, no sign.
-    bool TakeNumber(int &value) { return TakeDigits(value, 1, 9); }
-    // A field of exactly `width` digits (at most 9).
-    bool TakeNumber(int &value, std::size_t width) { return TakeDigits(value, width, width); }
+    [[gnu::always_inline]] bool TakeNumber(int &value) { return TakeDigits(value, 1, 9); }
+    // A field of exactly `width` digits (1 to 9).
+    [[gnu::always_inline]] bool TakeNumber(int &value, std::size_t width)
+    {
+        assert(width >= 1 && width <= 9 && "a key has 1 to 9 digits");
+        return TakeDigits(value, width, width);
+    }
     bool TakeText(std::string_view &field);
     // True once the last TAB has been passed and nothing follows it.
     bool AtEnd() const { return m_position == m_end; }
 
 private:
-    bool TakeDigits(int &value, std::size_t fewest, std::size_t most);
+    [[gnu::always_inline]] bool TakeDigits(int &value, std::size_t fewest, std::size_t most);
     bool TakeDigitsOneByOne(int &value, std::size_t fewest, std::size_t most);
 
     const char *m_position;
@@ -118,7 +130,8 @@ inline bool FieldCursor::TakeDigits(int &value, std::size_t fewest, std::size_t 
     if (digits == 8)
         return TakeDigitsOneByOne(value, fewest, most);
     const char *const after = m_position + digits;
-    if (digits == 0 || digits < fewest || digits > most || after >= m_end || *after != '\t')
+    // One comparison for fewest <= digits <= most, as fewest is at least 1.
+    if (digits - fewest > most - fewest || after >= m_end || *after != '\t')
         return false;
     // The digits, first one highest, moved to the top with zeros below, then combined in pairs,
     // fours and eights.
