@@ -78,3 +78,29 @@ TEST(TextFile, FieldCursorNeedsEachFieldOfTheLineEndedByATab)
     FieldCursor beforeNext(std::string_view(next).substr(0, 2), next);
     EXPECT_FALSE(beforeNext.TakeNumber(number)) << "a TAB after the line is not the line's";
 }
+
+// TABs and digits are looked for several bytes at a time; long fields and short ones after
+// them, near the end of the bytes or far from it, read the same.
+TEST(TextFile, FieldCursorReadsFieldsAcrossLongLines)
+{
+    for (std::size_t length : {0u, 55u, 62u, 63u, 64u, 65u, 127u, 128u, 200u}) {
+        for (const bool atEnd : {false, true}) {
+            const std::string text(length, 'x');
+            const std::string line = "7\t" + text + "\t12345678\t" + text + "\t42\t";
+            const std::string bytes = atEnd ? line : line + std::string(80, '\t');
+            FieldCursor cursor(std::string_view(bytes).substr(0, line.size()), bytes);
+            int first = 0, second = 0, third = 0;
+            std::string_view a, b;
+            ASSERT_TRUE(cursor.TakeNumber(first) && cursor.TakeText(a) && cursor.TakeNumber(second)
+                        && cursor.TakeText(b) && cursor.TakeNumber(third))
+                << length << (atEnd ? " at the end" : "");
+            EXPECT_EQ(first, 7);
+            EXPECT_EQ(second, 12345678);
+            EXPECT_EQ(third, 42);
+            EXPECT_EQ(a, text);
+            EXPECT_EQ(b, text);
+            EXPECT_TRUE(cursor.AtEnd());
+            EXPECT_FALSE(cursor.TakeText(a)) << "no TAB after the line's own";
+        }
+    }
+}
