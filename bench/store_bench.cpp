@@ -149,5 +149,41 @@ void BM_IndexLoadEditSave(benchmark::State &state)
 }
 BENCHMARK(BM_IndexLoadEditSave);
 
-} // namespace
+// What a load costs alone, and what the save's atomic write costs whatever the parsing: the
+// floor under load + edit + save.
+void BM_MovementLoad(benchmark::State &state)
+{
+    const std::string &source = LargeMovement();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TMovementFile::Create(source));
+}
+BENCHMARK(BM_MovementLoad);
 
+void BM_IndexLoad(benchmark::State &state)
+{
+    const std::string &source = LargeIndex();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TIndexFile::Create(source));
+}
+BENCHMARK(BM_IndexLoad);
+
+void AtomicWrite(benchmark::State &state, const std::string &source, const std::string &target)
+{
+    const std::string bytes = ReadFileBytes(source);
+    for (auto _ : state)
+        WriteFileAtomically(target, bytes);
+}
+
+void BM_MovementAtomicWrite(benchmark::State &state)
+{
+    AtomicWrite(state, LargeMovement(), ScratchPath("written.mvt"));
+}
+BENCHMARK(BM_MovementAtomicWrite);
+
+void BM_IndexAtomicWrite(benchmark::State &state)
+{
+    AtomicWrite(state, LargeIndex(), ScratchPath("written.idx"));
+}
+BENCHMARK(BM_IndexAtomicWrite);
+
+} // namespace
