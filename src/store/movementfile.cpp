@@ -167,7 +167,7 @@ tTableRecord ParseTable(const FieldList &fields, int key)
 bool ReadRoundQuickly(FieldCursor &cursor, int key, tRoundRecord &round)
 {
     return cursor.TakeNumber(round.Round) && cursor.TakeNumber(round.Tables) && cursor.AtEnd()
-           && key == RoundKey(round.Round);
+           && IsKeyNumber(round.Round) && key == RoundKey(round.Round);
 }
 
 bool ReadTableQuickly(FieldCursor &cursor, int key, tTableRecord &table)
