@@ -348,6 +348,7 @@ TEST(MovementFile, MalformedFilesFailNamingFileAndLineAndStayUntouched)
         {"duplicate key", header + "\r\n0100\t1\t0\t\r\n0100\t1\t0\t", "line 3: key 0100 appears more than once"},
         {"key and numbers differ", header + "\r\n0100\t1\t1\t\r\n0101\t1\t2\t1\t1\t1\tF\t",
          "key 0101 does not match the numbers of its line"},
+        {"round beyond the keys", header + "\r\n0100\t999999999\t1\t", "key 0100 does not match the numbers of its line"},
         {"second header", header + "\r\n0000\tH2\t1\t\t1\t1\t1\t1\t0\t2\t1\t\t\t3\t", "key 0000 appears more than once"},
         {"not a real", "0000\tH\t1\t\t1\t1\t1\t1\t0\t2\t1\t\t\t3\tnan\t", "'nan' is not a valid floating point"},
     };
