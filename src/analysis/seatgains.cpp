@@ -97,6 +97,30 @@ std::int64_t TSeatGains::SameSetCorrection(const Seat &first, const Seat &second
     return -32 - 8 * static_cast<std::int64_t>(between);
 }
 
+// The overlap of two groups' score changes, seat by seat: where a pair of one is an opponent
+// in the other's set, and along a whole row where the two seat one pair.
+std::int64_t TSeatGains::Overlap(const Group &group, const Group &other) const
+{
+    std::int64_t overlap = 0;
+    std::optional<std::int64_t> rowAgreement;
+    for (int i = 0; i < group.Count; ++i) {
+        const Seat &seat = *group.First[i];
+        for (int l = 0; l < other.Count; ++l) {
+            const Seat &otherSeat = *other.First[l];
+            overlap += static_cast<std::int64_t>(Change(other, seat.NS) - Change(other, seat.EW))
+                       * (Change(group, otherSeat.NS) - Change(group, otherSeat.EW));
+            const int sharedRows = (seat.NS == otherSeat.NS) + (seat.EW == otherSeat.EW)
+                                   - (seat.NS == otherSeat.EW) - (seat.EW == otherSeat.NS);
+            if (sharedRows == 0)
+                continue;
+            if (!rowAgreement)
+                rowAgreement = RowAgreement(group, other);
+            overlap += sharedRows * 4 * *rowAgreement;
+        }
+    }
+    return overlap;
+}
+
 std::optional<TSeatGains::Sums> TSeatGains::SumsOf(std::span<const int> seats) const
 {
     constexpr std::size_t kMostSeats = 32;
@@ -131,28 +155,8 @@ std::optional<TSeatGains::Sums> TSeatGains::SumsOf(std::span<const int> seats) c
             for (int j = 0; j < i; ++j)
                 sums.ScoreSquareSum += SameSetCorrection(*group.First[i], *group.First[j]);
         }
-        for (int h = 0; h < g; ++h) {
-            // The overlap of two seats' changes, doubled: where a pair of one is an opponent in
-            // the other's set, and along a whole row where the two seat one pair.
-            const Group &other = groups[h];
-            std::optional<std::int64_t> rowAgreement;
-            for (int i = 0; i < group.Count; ++i) {
-                const Seat &seat = *group.First[i];
-                for (int l = 0; l < other.Count; ++l) {
-                    const Seat &otherSeat = *other.First[l];
-                    std::int64_t overlap = static_cast<std::int64_t>(Change(other, seat.NS) - Change(other, seat.EW))
-                                           * (Change(group, otherSeat.NS) - Change(group, otherSeat.EW));
-                    const int sharedRows = (seat.NS == otherSeat.NS) + (seat.EW == otherSeat.EW)
-                                           - (seat.NS == otherSeat.EW) - (seat.EW == otherSeat.NS);
-                    if (sharedRows != 0) {
-                        if (!rowAgreement)
-                            rowAgreement = RowAgreement(group, other);
-                        overlap += sharedRows * 4 * *rowAgreement;
-                    }
-                    sums.ScoreSquareSum += 2 * overlap;
-                }
-            }
-        }
+        for (int h = 0; h < g; ++h)
+            sums.ScoreSquareSum += 2 * Overlap(group, groups[h]);
     }
     return sums;
 }

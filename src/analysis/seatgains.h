@@ -77,6 +77,7 @@ private:
     }
     std::int64_t RowAgreement(const Group &first, const Group &second) const;
     std::int64_t SameSetCorrection(const Seat &first, const Seat &second) const;
+    std::int64_t Overlap(const Group &group, const Group &other) const;
 
     const TMovement *m_model;
     int m_stride = 0;
