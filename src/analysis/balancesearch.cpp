@@ -580,7 +580,7 @@ bool TBalanceSearch::Consider(Job &job, const Candidate &candidate)
     return job.Ending.has_value() || (random && kept);
 }
 
-// Counts a candidate, known by now to end nothing.
+// Counts a candidate and, at the progress cadence, marks the block's best so far.
 void TBalanceSearch::PassOver(Job &job, std::int64_t sequence)
 {
     ++job.Evaluated;
