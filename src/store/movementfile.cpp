@@ -346,7 +346,7 @@ void TMovementFile::Save()
         texts.reserve(m_lines.size());
         for (const Item *item : m_lines)
             texts.push_back(item->Text());
-        WriteTextLines(m_fileName, texts);
+        WriteTextLines(m_fileName, texts, m_bytes);
     }
     m_modified = false;
 }

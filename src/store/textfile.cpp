@@ -9,29 +9,44 @@
 #include <cerrno>
 #include <csignal>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <fcntl.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tavrin {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
+// Closes a file descriptor at the end of its scope.
+class ClosedAtExit
+{
+public:
+    explicit ClosedAtExit(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~ClosedAtExit() { ::close(m_descriptor); }
+    ClosedAtExit(const ClosedAtExit &) = delete;
+    ClosedAtExit &operator=(const ClosedAtExit &) = delete;
+
+private:
+    int m_descriptor;
 };
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string SystemReason()
 {
@@ -162,11 +177,7 @@ std::string ReadFileBytes(const std::string &path)
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         throw EInOutError("Cannot open file \"" + path + "\": " + SystemReason());
-    FileHandle file(::fdopen(descriptor, "rb"));
-    if (!file) {
-        ::close(descriptor);
-        throw EInOutError("Cannot open file \"" + path + "\": " + SystemReason());
-    }
+    const ClosedAtExit closer(descriptor);
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
         throw EInOutError("Cannot read file \"" + path + "\": " + SystemReason());
@@ -175,33 +186,80 @@ std::string ReadFileBytes(const std::string &path)
     if (status.st_size > kMaxStoreFileBytes)
         throw TooLarge(path);
 
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        // A file that grows while it is read is held to the same bound.
-        if (bytes.size() + count > static_cast<std::size_t>(kMaxStoreFileBytes))
-            throw TooLarge(path);
-        bytes.append(buffer, count);
+    // Read straight into the result; one byte more than the size, so that a file that grew
+    // since fstat is seen to have grown and read on.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            // A file that grows while it is read is held to the same bound.
+            if (bytes.size() > static_cast<std::size_t>(kMaxStoreFileBytes))
+                throw TooLarge(path);
+            bytes.resize(std::min(2 * bytes.size(), static_cast<std::size_t>(kMaxStoreFileBytes) + 1));
+        }
+        const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw EInOutError("Cannot read file \"" + path + "\": " + SystemReason());
+        if (count == 0)
+            break;
+        filled += static_cast<std::size_t>(count);
     }
-    if (std::ferror(file.get()))
-        throw EInOutError("Cannot read file \"" + path + "\": " + SystemReason());
+    bytes.resize(filled);
     return bytes;
 }
 
+namespace {
+
+// A bit for each byte equal to `wanted` among the 64 bytes from `from`, up to `end`.
+std::uint64_t BytesIn(const char *from, const char *end, char wanted)
+{
+    std::uint64_t found = 0;
+#if defined(__SSE2__)
+    if (end - from >= 64) {
+        const __m128i pattern = _mm_set1_epi8(wanted);
+        for (int part = 0; part < 4; ++part) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + 16 * part));
+            found |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern)))) << (16 * part);
+        }
+        return found;
+    }
+#endif
+    const char *const last = end - from > 64 ? from + 64 : end;
+    for (const char *position = from; position != last; ++position)
+        found |= static_cast<std::uint64_t>(*position == wanted) << (position - from);
+    return found;
+}
+
+} // namespace
+
+// The line ends of 64 bytes are found at once, so that a file of short lines costs no
+// mispredicted branch a line.
 std::vector<std::string_view> SplitLines(std::string_view bytes)
 {
     std::vector<std::string_view> lines;
+    lines.reserve(bytes.size() / 16);
     const char *start = bytes.data();
     const char *const end = bytes.data() + bytes.size();
-    while (start != end) {
-        const char *lineEnd = FindFirst<'\r', '\n'>(start, end);
-        lines.emplace_back(start, static_cast<std::size_t>(lineEnd - start));
-        if (lineEnd == end)
-            break;
-        start = lineEnd + (*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n' ? 2 : 1);
+    std::uint64_t pairedBefore = 0; // bit 0: an LF here ends a CR LF begun in the block before
+    for (const char *block = bytes.data(); block < end; block += std::min<std::ptrdiff_t>(64, end - block)) {
+        const std::uint64_t returns = BytesIn(block, end, '\r');
+        const std::uint64_t feeds = BytesIn(block, end, '\n');
+        const bool feedAfter = end - block > 64 && block[64] == '\n';
+        // CRs followed by an LF: the pair ends one line.
+        const std::uint64_t paired = returns & ((feeds >> 1) | (static_cast<std::uint64_t>(feedAfter) << 63));
+        std::uint64_t ends = returns | (feeds & ~(paired << 1) & ~pairedBefore);
+        pairedBefore = paired >> 63;
+        while (ends) {
+            const int at = std::countr_zero(ends);
+            lines.emplace_back(start, static_cast<std::size_t>(block + at - start));
+            start = block + at + 1 + ((paired >> at) & 1);
+            ends &= ends - 1;
+        }
     }
+    if (start < end)
+        lines.emplace_back(start, static_cast<std::size_t>(end - start));
     return lines;
 }
 
@@ -280,15 +338,31 @@ std::string SaveTarget(const std::string &path)
     return target.string();
 }
 
-bool WriteAll(int descriptor, std::string_view bytes)
+// Writes the pieces one after another, as many as the system takes a call.
+bool WriteAll(int descriptor, std::span<const std::string_view> pieces)
 {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+    std::vector<iovec> vectors;
+    vectors.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+    while (!pieces.empty()) {
+        vectors.clear();
+        for (std::size_t i = 0; i < pieces.size() && vectors.size() < IOV_MAX; ++i)
+            vectors.push_back({const_cast<char *>(pieces[i].data()), pieces[i].size()});
+        ssize_t count = ::writev(descriptor, vectors.data(), static_cast<int>(vectors.size()));
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
+        if (count < 0 || (count == 0 && vectors.front().iov_len > 0))
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+        // Whole pieces written are dropped; a piece written in part goes on alone.
+        while (!pieces.empty() && static_cast<std::size_t>(count) >= pieces.front().size()) {
+            count -= static_cast<ssize_t>(pieces.front().size());
+            pieces = pieces.subspan(1);
+        }
+        if (count > 0) {
+            const std::string_view rest = pieces.front().substr(static_cast<std::size_t>(count));
+            if (!WriteAll(descriptor, std::span(&rest, 1)))
+                return false;
+            pieces = pieces.subspan(1);
+        }
     }
     return true;
 }
@@ -296,6 +370,11 @@ bool WriteAll(int descriptor, std::string_view bytes)
 } // namespace
 
 void WriteFileAtomically(const std::string &path, std::string_view bytes)
+{
+    WriteFileAtomically(path, std::span(&bytes, 1));
+}
+
+void WriteFileAtomically(const std::string &path, std::span<const std::string_view> pieces)
 {
     const std::string target = SaveTarget(path);
     struct stat existing {};
@@ -309,7 +388,7 @@ void WriteFileAtomically(const std::string &path, std::string_view bytes)
     if (descriptor < 0)
         throw EInOutError("Cannot create file \"" + path + "\": " + SystemReason());
     // The file keeps its permissions, and its bytes are on disk before the rename makes it the file.
-    bool written = (!exists || ::fchmod(descriptor, existing.st_mode & 07777) == 0) && WriteAll(descriptor, bytes)
+    bool written = (!exists || ::fchmod(descriptor, existing.st_mode & 07777) == 0) && WriteAll(descriptor, pieces)
                    && ::fsync(descriptor) == 0;
     std::string reason = written ? std::string() : SystemReason();
     if (::close(descriptor) != 0 && written) {
@@ -340,20 +419,44 @@ void SyncFileSystem(const std::string &folder)
         throw EInOutError("Cannot write the folder \"" + folder + "\" to disk: " + reason);
 }
 
-void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines)
+void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines, std::string_view loaded)
 {
-    std::size_t size = 0;
-    for (std::string_view line : lines)
-        size += line.size() + 2;
-    // Sized once and filled by copies: two appends per line cost more than the copying.
-    std::string bytes(size, '\0');
-    char *position = bytes.data();
+    constexpr std::string_view kLineEnd = "\r\n";
+    const auto inLoaded = [&](std::string_view line) {
+        return std::less_equal<>()(loaded.data(), line.data())
+               && std::less_equal<>()(line.data() + line.size(), loaded.data() + loaded.size());
+    };
+    // A line of `loaded` that is followed there by its CR LF is written from there with it;
+    // every other line and its CR LF are copied, once, into `joined`.
+    const auto endedInLoaded = [&](std::string_view line) {
+        return inLoaded(line) && loaded.substr(static_cast<std::size_t>(line.data() + line.size() - loaded.data())).starts_with(kLineEnd);
+    };
+    std::size_t joinedSize = 0;
     for (std::string_view line : lines) {
-        position = std::copy(line.begin(), line.end(), position);
-        *position++ = '\r';
-        *position++ = '\n';
+        if (!endedInLoaded(line))
+            joinedSize += line.size() + kLineEnd.size();
     }
-    WriteFileAtomically(path, bytes);
+    std::string joined(joinedSize, '\0');
+    char *position = joined.data();
+    // Each piece is a run of lines that follow one another in `loaded` or in `joined`.
+    std::vector<std::string_view> pieces;
+    const auto add = [&](const char *start, std::size_t size) {
+        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == start)
+            pieces.back() = std::string_view(pieces.back().data(), pieces.back().size() + size);
+        else
+            pieces.emplace_back(start, size);
+    };
+    for (std::string_view line : lines) {
+        if (endedInLoaded(line)) {
+            add(line.data(), line.size() + kLineEnd.size());
+        } else {
+            char *const start = position;
+            position = std::copy(line.begin(), line.end(), position);
+            position = std::copy(kLineEnd.begin(), kLineEnd.end(), position);
+            add(start, static_cast<std::size_t>(position - start));
+        }
+    }
+    WriteFileAtomically(path, pieces);
 }
 
 void AppendField(std::string &line, std::string_view field)
@@ -392,14 +495,11 @@ FieldList SplitFields(std::string_view line)
     return fields;
 }
 
-bool FieldCursor::TakeText(std::string_view &field)
+std::uint64_t FieldCursor::TabsIn(const char *from, const char *end, const char *readable)
 {
-    const char *tab = FindTab(m_position, m_end);
-    if (tab == m_end)
-        return false;
-    field = std::string_view(m_position, static_cast<std::size_t>(tab - m_position));
-    m_position = tab + 1;
-    return true;
+    // Reading on past the line to the end of the bytes is cheaper than stopping at the line's end.
+    const std::uint64_t tabs = BytesIn(from, readable, '\t');
+    return end - from >= 64 ? tabs : tabs & ((std::uint64_t{1} << (end - from)) - 1);
 }
 
 int ParseInteger(std::string_view text)

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ std::vector<std::string_view> SplitLines(std::string_view bytes);
 // permissions. Throws EInOutError naming the file, before writing anything for a read-only file
 // or a link that leads nowhere.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);
+// The same for bytes given in pieces, written one after another without joining them.
+void WriteFileAtomically(const std::string &path, std::span<const std::string_view> pieces);
 
 // Puts every written byte of the file system holding `folder` on disk. Files written without a
 // sync of their own (a staging folder filled before it is moved into place) are made durable
@@ -46,8 +49,10 @@ void SyncFileSystem(const std::string &folder);
 // listed, and stale ones of a file are removed by its next save.
 bool IsSaveTemporary(std::string_view fileName);
 
-// Joins the lines, each ended by CR LF, and writes them with WriteFileAtomically.
-void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines);
+// Writes the lines, each ended by CR LF, with WriteFileAtomically. Lines that are views into
+// `loaded` (a file as read) and that are followed there by CR LF are written from there, a run
+// at a time, without copying them.
+void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines, std::string_view loaded = {});
 
 // The fields of one line, viewing the line's text.
 class FieldList
@@ -81,6 +86,8 @@ public:
         : m_position(line.data())
         , m_end(line.data() + line.size())
         , m_readable(bytes.data() + bytes.size())
+        , m_window(line.data())
+        , m_tabs(TabsIn(m_window, m_end, m_readable))
     {
         assert(bytes.data() <= line.data() && m_end <= m_readable && "the line lies inside the bytes");
     }
@@ -98,27 +105,63 @@ public:
         assert(width >= 1 && width <= 9 && "a key has 1 to 9 digits");
         return TakeDigits(value, width, width);
     }
-    bool TakeText(std::string_view &field);
+    [[gnu::always_inline]] bool TakeText(std::string_view &field)
+    {
+        const char *const tab = NextTab();
+        if (!tab)
+            return false;
+        field = std::string_view(m_position, static_cast<std::size_t>(tab - m_position));
+        PassTab(tab);
+        return true;
+    }
     // True once the last TAB has been passed and nothing follows it.
     bool AtEnd() const { return m_position == m_end; }
 
 private:
+    // A bit for each TAB among the 64 bytes from `from`, up to `end`.
+    static std::uint64_t TabsIn(const char *from, const char *end, const char *readable);
+    // The TAB that ends the field at the cursor, or nullptr when the line has none.
+    [[gnu::always_inline]] const char *NextTab()
+    {
+        while (m_tabs == 0) {
+            if (m_end - m_window <= 64)
+                return nullptr;
+            m_window += 64;
+            m_tabs = TabsIn(m_window, m_end, m_readable);
+        }
+        return m_window + std::countr_zero(m_tabs);
+    }
+    void PassTab(const char *tab)
+    {
+        m_position = tab + 1;
+        m_tabs &= m_tabs - 1;
+    }
     [[gnu::always_inline]] bool TakeDigits(int &value, std::size_t fewest, std::size_t most);
-    bool TakeDigitsOneByOne(int &value, std::size_t fewest, std::size_t most);
+    bool TakeDigitsOneByOne(int &value, const char *tab);
 
     const char *m_position;
     const char *m_end;
     const char *m_readable;
+    // The TABs ahead of the cursor in the 64 bytes from m_window. Every field's end is found
+    // from them without waiting for the field before it to be read, so the fields of a line
+    // are read side by side rather than one after another.
+    const char *m_window;
+    std::uint64_t m_tabs;
 };
 
-// Eight bytes at a time: the digits of a stored number are found and converted without a
+// Eight bytes at a time: the digits of a stored number are checked and converted without a
 // branch per digit, which the varying widths of the fields would mispredict.
 inline bool FieldCursor::TakeDigits(int &value, std::size_t fewest, std::size_t most)
 {
-    if constexpr (std::endian::native != std::endian::little)
-        return TakeDigitsOneByOne(value, fewest, most);
-    if (m_readable - m_position < 8)
-        return TakeDigitsOneByOne(value, fewest, most);
+    const char *const tab = NextTab();
+    if (!tab)
+        return false;
+    const auto digits = static_cast<std::size_t>(tab - m_position);
+    // One comparison for fewest <= digits <= most, as fewest is at least 1.
+    if (digits - fewest > most - fewest)
+        return false;
+    if (std::endian::native != std::endian::little || digits > 8 || m_readable - m_position < 8)
+        return TakeDigitsOneByOne(value, tab);
     constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
     std::uint64_t word;
     std::memcpy(&word, m_position, sizeof word);
@@ -126,12 +169,7 @@ inline bool FieldCursor::TakeDigits(int &value, std::size_t fewest, std::size_t 
     // wrongly flag the bytes above it.
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const std::uint64_t notDigits = (((word - kEachByte * '0') & ~word) | ((word + kEachByte * (127 - '9')) | word)) & kHighs;
-    const auto digits = static_cast<std::size_t>(std::countr_zero(notDigits) >> 3);
-    if (digits == 8)
-        return TakeDigitsOneByOne(value, fewest, most);
-    const char *const after = m_position + digits;
-    // One comparison for fewest <= digits <= most, as fewest is at least 1.
-    if (digits - fewest > most - fewest || after >= m_end || *after != '\t')
+    if (static_cast<std::size_t>(std::countr_zero(notDigits) >> 3) < digits)
         return false;
     // The digits, first one highest, moved to the top with zeros below, then combined in pairs,
     // fours and eights.
@@ -141,23 +179,20 @@ inline bool FieldCursor::TakeDigits(int &value, std::size_t fewest, std::size_t 
               + (((number >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
              >> 32;
     value = static_cast<int>(number);
-    m_position = after + 1;
+    PassTab(tab);
     return true;
 }
 
-inline bool FieldCursor::TakeDigitsOneByOne(int &value, std::size_t fewest, std::size_t most)
+inline bool FieldCursor::TakeDigitsOneByOne(int &value, const char *tab)
 {
-    const char *position = m_position;
     unsigned number = 0;
-    while (position != m_end && static_cast<unsigned char>(*position - '0') < 10) {
+    for (const char *position = m_position; position != tab; ++position) {
+        if (static_cast<unsigned char>(*position - '0') >= 10)
+            return false;
         number = number * 10 + static_cast<unsigned>(*position - '0');
-        ++position;
     }
-    const auto digits = static_cast<std::size_t>(position - m_position);
-    if (digits < fewest || digits > most || position == m_end || *position != '\t')
-        return false;
     value = static_cast<int>(number);
-    m_position = position + 1;
+    PassTab(tab);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "store/textfile.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,79 @@ TEST(TextFile, SplitLinesFindsEveryLineEndWhateverTheLineLengths)
             EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected)
                 << "line length " << length << ", line end " << lineEnd.size();
         }
+    }
+}
+
+// Line ends are found 64 bytes at a time, and a CR LF may straddle two such blocks: every
+// arrangement of CR, LF and text gives the lines of a plain byte-by-byte reading.
+TEST(TextFile, SplitLinesReadsAnyMixOfLineEndsAsTheBytesDo)
+{
+    const auto plainly = [](std::string_view bytes) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n') {
+                line += bytes[i];
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        return lines;
+    };
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::string bytes(random() % 300, 'x');
+        // Mostly text, so that long lines, blocks without an end and runs of ends all occur.
+        const char alphabet[] = "\r\n\tabcdefghij";
+        const unsigned spread = trial % 2 ? 3 : sizeof alphabet - 1;
+        for (char &c : bytes)
+            c = alphabet[random() % spread];
+        const std::vector<std::string_view> lines = SplitLines(bytes);
+        ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.end()), plainly(bytes)) << "trial " << trial;
+    }
+}
+
+// Lines of a file as read are written from it, a run at a time, and every other line is
+// copied: the file is the lines with CR LF after each, whatever mix of them is saved, however
+// many pieces that makes, and whatever line ends the loaded bytes had.
+TEST(TextFile, WriteTextLinesWritesLoadedRunsAndNewLinesAlike)
+{
+    tavrin::test::ScratchFolder folder;
+    const std::string loaded = "one\r\ntwo\nthree\r\nfour\r\rfive\r\nlast";
+    const std::vector<std::string_view> read = SplitLines(loaded);
+    std::vector<std::string> built;
+    for (int i = 0; i < 3000; ++i)
+        built.push_back("built " + std::to_string(i));
+    struct Case {
+        const char *name;
+        std::vector<std::string_view> lines;
+    };
+    std::vector<Case> cases = {
+        {"as read", read},
+        {"reordered", {read[2], read[0], read[6], read[1], read[5], read[4], read[3]}},
+        {"one built among them", {read[0], built[0], read[1], read[2]}},
+        {"an empty line", {read[0], "", read[1]}},
+        {"nothing", {}},
+    };
+    // More pieces than one system call takes.
+    Case alternating{"alternating", {}};
+    for (const std::string &line : built) {
+        alternating.lines.push_back(line);
+        alternating.lines.push_back(read[alternating.lines.size() % 6]);
+    }
+    cases.push_back(alternating);
+    for (const Case &c : cases) {
+        std::string expected;
+        for (std::string_view line : c.lines)
+            expected.append(line).append("\r\n");
+        const std::string path = folder.file("lines.txt");
+        WriteTextLines(path, c.lines, loaded);
+        EXPECT_EQ(tavrin::test::ReadBytes(path), expected) << c.name;
     }
 }
 
