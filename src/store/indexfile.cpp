@@ -29,9 +29,9 @@ FieldList SplitEntry(std::string_view line)
 }
 
 // Reads the numbers of an entry and checks the line; the texts are read when first asked for.
-tFileRecord ParseEntryNumbers(const FieldList &fields)
+tIndexNumbers ParseEntryNumbers(const FieldList &fields)
 {
-    tFileRecord entry;
+    tIndexNumbers entry;
     entry.FileNo = ParseInteger(fields[0]);
     RequireFileNo(entry.FileNo);
     entry.MovementClass = ParseByte(fields[1]);
@@ -47,7 +47,7 @@ tFileRecord ParseEntryNumbers(const FieldList &fields)
 
 // Entries are nearly all well formed; such a line is read in one pass. Anything else returns
 // false and goes to SplitEntry and ParseEntryNumbers, which say what is wrong with it.
-bool ReadEntryQuickly(FieldCursor cursor, tFileRecord &entry, std::string_view &reference)
+bool ReadEntryQuickly(FieldCursor cursor, tIndexNumbers &entry, std::string_view &reference)
 {
     int movementClass = 0, balance = 0, movementType = 0;
     std::string_view name, page;
@@ -64,7 +64,13 @@ bool ReadEntryQuickly(FieldCursor cursor, tFileRecord &entry, std::string_view &
     return true;
 }
 
-bool MatchesFields(const tFileRecord &wanted, const tFileRecord &entry, std::string_view entryReference)
+tIndexNumbers NumbersOf(const tFileRecord &entry)
+{
+    return {entry.FileNo, entry.Tables, entry.Rounds, entry.Players, entry.Winners, entry.BrdSets,
+            entry.MovementClass, entry.Balance, entry.MovementType};
+}
+
+bool MatchesFields(const tFileRecord &wanted, const tIndexNumbers &entry, std::string_view entryReference)
 {
     auto countMatches = [](int want, int actual) { return want == 0 || want == actual; };
     return entry.MovementClass == wanted.MovementClass
@@ -81,7 +87,7 @@ bool MatchesFields(const tFileRecord &wanted, const tFileRecord &entry, std::str
 
 bool tFileRecord::Matches(const tFileRecord &entry) const
 {
-    return MatchesFields(*this, entry, entry.Reference);
+    return MatchesFields(*this, NumbersOf(entry), entry.Reference);
 }
 
 tFileRecord tFileRecord::LibraryEntry()
@@ -116,7 +122,7 @@ void TIndexFile::Load()
 {
     m_entries.clear();
     m_positionOf.clear();
-    m_pool.Clear();
+    m_full.Clear();
     m_problems.clear();
     m_bytes = ReadFileBytes(m_fileName);
     const std::vector<std::string_view> texts = SplitLines(m_bytes);
@@ -125,15 +131,15 @@ void TIndexFile::Load()
         if (texts[i].empty())
             continue;
         WithLineContext(m_fileName, i + 1, [&] {
-            // Read straight into its place; a line that fails ends the load, and the index with it.
-            Item *item = m_pool.Allocate();
-            item->loaded = texts[i];
-            if (!ReadEntryQuickly(FieldCursor(texts[i], m_bytes), item->record, item->reference)) {
+            // A line that fails ends the load, and the index with it.
+            Item item;
+            item.loaded = texts[i];
+            if (!ReadEntryQuickly(FieldCursor(texts[i], m_bytes), item.numbers, item.reference)) {
                 const FieldList fields = SplitEntry(texts[i]);
-                item->record = ParseEntryNumbers(fields);
-                item->reference = fields[8];
+                item.numbers = ParseEntryNumbers(fields);
+                item.reference = fields[8];
             }
-            const int fileNo = item->record.FileNo;
+            const int fileNo = item.numbers.FileNo;
             // A hand-edited index stays readable: the library entry is assumed when missing, and a
             // repeated number is kept in its place while look-ups find the first.
             if (m_entries.empty() && fileNo != 0) {
@@ -167,9 +173,9 @@ void TIndexFile::Save()
     if (!m_fileName.empty()) {
         std::vector<std::string_view> texts;
         texts.reserve(m_entries.size());
-        for (const Item *item : m_entries)
-            texts.push_back(item->Text());
-        WriteTextLines(m_fileName, texts);
+        for (const Item &item : m_entries)
+            texts.push_back(item.Text());
+        WriteTextLines(m_fileName, texts, m_bytes);
     }
     m_modified = false;
 }
@@ -178,13 +184,13 @@ std::string_view TIndexFile::Line(int position) const
 {
     if (position < 0 || position >= Count())
         throw ERangeError("Index line out of bounds (" + std::to_string(position) + ")");
-    return m_entries[position]->Text();
+    return m_entries[position].Text();
 }
 
 const tFileRecord &TIndexFile::Entry(int position) const
 {
     Line(position);
-    return Completed(*m_entries[position]);
+    return Completed(m_entries[position]);
 }
 
 tFileRecord *TIndexFile::GetLibraryEntry()
@@ -192,18 +198,18 @@ tFileRecord *TIndexFile::GetLibraryEntry()
     if (m_entries.empty())
         return nullptr;
     m_currentIndex = 0;
-    return &Completed(*m_entries.front());
+    return &Completed(m_entries.front());
 }
 
 int TIndexFile::LastFileNo() const
 {
-    return m_entries.empty() ? 0 : m_entries.back()->record.FileNo;
+    return m_entries.empty() ? 0 : m_entries.back().FileNo();
 }
 
 tFileRecord *TIndexFile::FindEntry(int fileNo)
 {
     m_currentIndex = PositionOf(fileNo);
-    return m_currentIndex < 0 ? nullptr : &Completed(*m_entries[m_currentIndex]);
+    return m_currentIndex < 0 ? nullptr : &Completed(m_entries[m_currentIndex]);
 }
 
 tFileRecord *TIndexFile::FindNext(const tFileRecord &searchTemplate)
@@ -212,13 +218,15 @@ tFileRecord *TIndexFile::FindNext(const tFileRecord &searchTemplate)
     if (!FindEntry(wanted.FileNo))
         return nullptr;
     for (int position = m_currentIndex + 1; position < Count(); ++position) {
-        const Item &item = *m_entries[position];
+        const Item &item = m_entries[position];
         // A repeated number is listed once, where look-ups find it; else enumeration would loop.
-        if (PositionOf(item.record.FileNo) != position)
+        if (PositionOf(item.FileNo()) != position)
             continue;
-        if (MatchesFields(wanted, item.record, item.complete ? std::string_view(item.record.Reference) : item.reference)) {
+        const bool matches = item.full ? MatchesFields(wanted, NumbersOf(item.full->record), item.full->record.Reference)
+                                       : MatchesFields(wanted, item.numbers, item.reference);
+        if (matches) {
             m_currentIndex = position;
-            return &Completed(*m_entries[position]);
+            return &Completed(item);
         }
     }
     m_currentIndex = -1;
@@ -229,15 +237,20 @@ void TIndexFile::PutEntry(const tFileRecord &entry)
 {
     RequireFileNo(entry.FileNo);
     m_modified = true;
-    const int position = PositionOf(entry.FileNo);
-    Item *item = position >= 0 ? m_entries[position] : m_pool.Allocate();
-    item->built = BuildLine(entry);
-    item->rebuilt = true;
-    item->record = entry;
-    item->complete = true;
-    if (position < 0)
+    int position = PositionOf(entry.FileNo);
+    if (position < 0) {
+        Item item;
+        item.numbers = NumbersOf(entry);
         Append(item);
-    m_currentIndex = PositionOf(entry.FileNo);
+        position = Count() - 1;
+    }
+    Item &item = m_entries[position];
+    if (!item.full)
+        item.full = m_full.Allocate();
+    item.full->record = entry;
+    item.full->built = BuildLine(entry);
+    item.full->rebuilt = true;
+    m_currentIndex = position;
 }
 
 void TIndexFile::DeleteEntry(int fileNo)
@@ -245,16 +258,17 @@ void TIndexFile::DeleteEntry(int fileNo)
     const int position = PositionOf(fileNo);
     if (fileNo == 0 || position <= 0)
         throw EControlException(kDeleteFailed);
-    m_pool.Release(m_entries[position]);
+    if (Full *full = m_entries[position].full)
+        m_full.Release(full);
     m_entries.erase(m_entries.begin() + position);
     ReindexFrom(position);
     m_currentIndex = -1;
     m_modified = true;
 }
 
-void TIndexFile::Append(Item *item)
+void TIndexFile::Append(const Item &item)
 {
-    const auto fileNo = static_cast<std::size_t>(item->record.FileNo);
+    const auto fileNo = static_cast<std::size_t>(item.FileNo());
     if (fileNo >= m_positionOf.size())
         m_positionOf.resize(std::max(fileNo + 1, 2 * m_positionOf.size()), -1);
     if (m_positionOf[fileNo] < 0)
@@ -262,16 +276,27 @@ void TIndexFile::Append(Item *item)
     m_entries.push_back(item);
 }
 
-tFileRecord &TIndexFile::Completed(Item &item)
+tFileRecord &TIndexFile::Completed(const Item &item) const
 {
-    if (item.complete)
-        return item.record;
-    const FieldList fields = SplitFields(item.Text());
-    item.record.Reference = fields[8];
-    item.record.Name = fields[9];
-    item.record.Page = fields[10];
-    item.complete = true;
-    return item.record;
+    if (item.full)
+        return item.full->record;
+    const tIndexNumbers &numbers = item.numbers;
+    const FieldList fields = SplitFields(item.loaded);
+    item.full = m_full.Allocate();
+    tFileRecord &record = item.full->record;
+    record.FileNo = numbers.FileNo;
+    record.MovementClass = numbers.MovementClass;
+    record.Tables = numbers.Tables;
+    record.Rounds = numbers.Rounds;
+    record.Players = numbers.Players;
+    record.Winners = numbers.Winners;
+    record.Balance = numbers.Balance;
+    record.MovementType = numbers.MovementType;
+    record.Reference = fields[8];
+    record.Name = fields[9];
+    record.Page = fields[10];
+    record.BrdSets = numbers.BrdSets;
+    return record;
 }
 
 int TIndexFile::PositionOf(int fileNo) const
@@ -289,7 +314,7 @@ void TIndexFile::ReindexFrom(int position)
             known = -1;
     }
     for (int i = position; i < Count(); ++i) {
-        int &known = m_positionOf[m_entries[i]->record.FileNo];
+        int &known = m_positionOf[m_entries[i].FileNo()];
         if (known < 0)
             known = i;
     }

@@ -38,6 +38,19 @@ struct tFileRecord {
     static tFileRecord LibraryEntry();
 };
 
+// What the library search compares of an entry, read for every entry when the index loads.
+struct tIndexNumbers {
+    int FileNo = 0;
+    int Tables = 0;
+    int Rounds = 0;
+    int Players = 0;
+    int Winners = 0;
+    int BrdSets = 0;
+    std::uint8_t MovementClass = 0;
+    std::uint8_t Balance = 0;
+    std::uint8_t MovementType = 0;
+};
+
 class TIndexFile
 {
 public:
@@ -81,23 +94,29 @@ public:
     static std::string BuildLine(const tFileRecord &entry);
 
 private:
-    struct Item {
-        std::string_view loaded; // the line as read, inside m_bytes
-        std::string built;       // the line once PutEntry has rebuilt it
+    // An entry asked for or put: its record, handed out by address, and its line once rebuilt.
+    struct Full {
+        tFileRecord record;
+        std::string built;
         bool rebuilt = false;
-        tFileRecord record;     // the numbers always; the texts once complete
-        bool complete = false;
-        std::string_view reference; // inside the loaded line, for matching before complete
-
-        std::string_view Text() const { return rebuilt ? std::string_view(built) : loaded; }
     };
-    // Entries are read in two steps: the numbers when the index loads, the texts of the few
-    // that a caller asks for when it asks, which keeps opening a large index cheap.
-    static tFileRecord &Completed(Item &item);
+    // Entries are read in two steps: the numbers when the index loads, the whole record of the
+    // few that a caller asks for when it asks, which keeps opening a large index cheap and its
+    // entries small.
+    struct Item {
+        std::string_view loaded;    // the line as read, inside m_bytes
+        std::string_view reference; // inside the loaded line, for matching before full
+        tIndexNumbers numbers;
+        mutable Full *full = nullptr; // filled in on the first ask, which may come through const
+
+        std::string_view Text() const { return full && full->rebuilt ? std::string_view(full->built) : loaded; }
+        int FileNo() const { return full ? full->record.FileNo : numbers.FileNo; }
+    };
+    tFileRecord &Completed(const Item &item) const;
 
     explicit TIndexFile(const std::string &fileName);
     void Load();
-    void Append(Item *item);
+    void Append(const Item &item);
     void ReindexFrom(int position);
     int PositionOf(int fileNo) const;
     void NoteProblem(int line, const std::string &text);
@@ -106,8 +125,8 @@ private:
     bool m_modified = false;
     int m_currentIndex = -1;
     std::string m_bytes; // the file as loaded; unchanged lines are views into it
-    StablePool<Item> m_pool;
-    std::vector<Item *> m_entries;
+    std::vector<Item> m_entries;
+    mutable StablePool<Full> m_full;
     std::vector<int> m_positionOf; // by movement number, the first position; -1 when absent
     std::vector<std::string> m_problems;
 };
