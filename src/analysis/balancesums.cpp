@@ -57,6 +57,17 @@ void ForEachSmallSet(int items, Visit &&visit)
 
 } // namespace
 
+// Called for every product of two terms while the sums are built, so defined ahead of its
+// callers, where it is inlined.
+inline int TSwitchSums::Rank(std::uint64_t set) const
+{
+    int rank = 0;
+    int size = 0;
+    for (; set != 0; set &= set - 1)
+        rank += kBinomial[std::countr_zero(set)][++size];
+    return m_offset[size] + rank;
+}
+
 TSwitchSums::TSwitchSums(const TBalanceState &state, bool rounds, int maxItem)
     : m_model(state.m_model)
     , m_items(std::clamp(maxItem, 0, kMostItems - 1))
@@ -167,15 +178,6 @@ bool TSwitchSums::Pays(const TBalanceState &state, double candidates)
     // the cost of a switched score.
     const double switching = 4.0 * terms / std::max(std::max(state.m_rounds, state.m_tables), 1);
     return candidates * switching > 8 * terms * terms / scores + terms;
-}
-
-int TSwitchSums::Rank(std::uint64_t set) const
-{
-    int rank = 0;
-    int size = 0;
-    for (; set != 0; set &= set - 1)
-        rank += kBinomial[std::countr_zero(set)][++size];
-    return m_offset[size] + rank;
 }
 
 // A term over the items of Y is the product of their signs, and a sign is 1 - 2 for a toggled
