@@ -12,6 +12,7 @@
 #include <cassert>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <span>
 
 namespace tavrin {
@@ -80,6 +81,44 @@ double Figure(std::int64_t deviation)
 {
     return static_cast<double>(deviation) / 10000.0;
 }
+
+// The least square sum that measures worse than a deviation, at the score sum last asked
+// about: a candidate at or above it can be neither kept nor end anything, and is passed over
+// without taking its deviation (a square root in wide arithmetic).
+class TPassingBound
+{
+public:
+    TPassingBound(const TMovement &model, std::int64_t deviation)
+        : m_model(&model)
+        , m_deviation(deviation)
+    {
+    }
+
+    bool Passes(std::int64_t scoreSum, std::int64_t squareSum)
+    {
+        if (!m_known || scoreSum != m_scoreSum) {
+            m_scoreSum = scoreSum;
+            m_squareSum = m_model->SquareSumAbove(scoreSum, m_deviation);
+            m_known = true;
+        }
+        return squareSum >= m_squareSum;
+    }
+    // From now on candidates that measure worse than `deviation` pass too.
+    void Lower(std::int64_t deviation)
+    {
+        if (deviation < m_deviation) {
+            m_deviation = deviation;
+            m_known = false;
+        }
+    }
+
+private:
+    const TMovement *m_model;
+    std::int64_t m_deviation;
+    bool m_known = false;
+    std::int64_t m_scoreSum = 0;
+    std::int64_t m_squareSum = 0;
+};
 
 template <typename Visit>
 void ForEachItem(std::uint64_t items, Visit &&visit)
@@ -451,27 +490,36 @@ void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
         ForEachItem(worker.Items ^ walk.Items(), [&](int item) { ToggleItem(*worker.State, item); });
         worker.Items = walk.Items();
     }
+    // A block keeps its own best, so a candidate worse than it or than the reference passes.
+    TPassingBound passing(m_model, PassingDeviation(job.Reference.Deviation));
     for (int step = 0; step < job.Count; ++step) {
         if (Abandoned(job))
             return;
-        const Candidate candidate = NextCandidate(worker);
+        const Measured measured = NextMeasured(worker);
+        if (passing.Passes(measured.ScoreSum, measured.ScoreSquareSum)) {
+            PassOver(job, measured.Seq);
+            continue;
+        }
+        const Candidate candidate{DeviationOf(measured), measured.SwitchCount, measured.Seq};
         const bool ends = Consider(job, candidate);
-        if (job.Best.Seq == candidate.Seq)
+        if (job.Best.Seq == candidate.Seq) {
             job.BestItems = walk.Items();
+            passing.Lower(PassingDeviation(job.Best.Deviation));
+        }
         if (ends)
             break;
     }
     job.Complete = true;
 }
 
-// The worker's walk takes one step; the candidate it reaches.
-TBalanceSearch::Candidate TBalanceSearch::NextCandidate(Worker &worker) const
+// The worker's walk takes one step; the sums of the candidate it reaches.
+TBalanceSearch::Measured TBalanceSearch::NextMeasured(Worker &worker) const
 {
     TCombinationWalk &walk = *worker.Walk;
     if (m_sums) {
         walk.NextCombination();
         const TSwitchSums::Sums sums = m_sums->SumsOf(walk.Items());
-        return {m_sums->Deviation(sums), sums.SwitchCount, walk.StepCount()};
+        return {sums.ScoreSum, sums.ScoreSquareSum, sums.SwitchCount, walk.StepCount()};
     }
     TBalanceState &state = *worker.State;
     if (m_options.Type == btRounds)
@@ -479,7 +527,12 @@ TBalanceSearch::Candidate TBalanceSearch::NextCandidate(Worker &worker) const
     else
         NextTableCombination(walk, state);
     worker.Items = walk.Items();
-    return {state.Deviation(), state.SwitchCount(), walk.StepCount()};
+    return {state.ScoreSum(), state.ScoreSquareSum(), state.SwitchCount(), walk.StepCount()};
+}
+
+std::int64_t TBalanceSearch::DeviationOf(const Measured &measured) const
+{
+    return std::llround(m_model.StandardDeviationOfSums(measured.ScoreSum, measured.ScoreSquareSum) * 10000.0);
 }
 
 void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
@@ -496,17 +549,7 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
             seats.push_back(cell - 1);
         return seats;
     }();
-    // From this square sum on, at the score sum it was taken for, a candidate is passed over.
-    const std::int64_t passingDeviation = PassingDeviation(job);
-    std::int64_t passingSum = m_base->ScoreSum();
-    std::int64_t passing = m_model.SquareSumAbove(passingSum, passingDeviation);
-    const auto passes = [&](const TSeatGains::Sums &measured) {
-        if (measured.ScoreSum != passingSum) {
-            passingSum = measured.ScoreSum;
-            passing = m_model.SquareSumAbove(passingSum, passingDeviation);
-        }
-        return measured.ScoreSquareSum >= passing;
-    };
+    TPassingBound passing(m_model, PassingDeviation(job.Reference.Deviation));
     // The cells kept with the best are switched for the first step only: its undo, as every
     // later one, returns the state to the search's first one.
     toggleCells(kept);
@@ -528,7 +571,7 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
         const TSeatGains::Sums measured =
             sums ? *sums : TSeatGains::Sums{state.ScoreSum(), state.ScoreSquareSum(), state.SwitchCount()};
         bool ends = false;
-        if (passes(measured)) {
+        if (passing.Passes(measured.ScoreSum, measured.ScoreSquareSum)) {
             PassOver(job, sequence);
         } else {
             const Candidate candidate{m_gains->Deviation(measured), measured.SwitchCount, sequence};
@@ -553,15 +596,12 @@ void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)
     job.Complete = !abandoned;
 }
 
-// The deviation above which a candidate measures worse than the job's reference and, when a
-// change stops the search, than the start: it is neither kept nor ends anything, so its
-// deviation need not be taken.
-std::int64_t TBalanceSearch::PassingDeviation(const Job &job) const
+// The deviation above which a candidate measures worse than `reference` (a block's reference
+// or best) and, when a change stops the search, than the start: it is neither kept nor ends
+// anything, so its deviation need not be taken.
+std::int64_t TBalanceSearch::PassingDeviation(std::int64_t reference) const
 {
-    std::int64_t deviation = job.Reference.Deviation;
-    if (m_options.StopOnChange)
-        deviation = std::max(deviation, m_start.Deviation);
-    return deviation;
+    return m_options.StopOnChange ? std::max(reference, m_start.Deviation) : reference;
 }
 
 // Ranks one candidate within its block. True when the block ends with it: it ends the

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -86,8 +87,9 @@ struct SlowBest {
 };
 
 // The best candidate of the rounds or tables walk from the unswitched movement, every
-// candidate measured on the model itself.
-inline SlowBest SlowWalkBest(TMovementFile &file, bool rounds, int switches)
+// candidate measured on the model itself; the walk stops after candidate `lastSeq`.
+inline SlowBest SlowWalkBest(TMovementFile &file, bool rounds, int switches,
+                             std::int64_t lastSeq = std::numeric_limits<std::int64_t>::max())
 {
     TMovement model = TMovement::Create(file, false);
     model.CountPairComparisons();
@@ -100,7 +102,7 @@ inline SlowBest SlowWalkBest(TMovementFile &file, bool rounds, int switches)
     for (int item = 1; item <= switches; ++item)
         toggle(item);
     SlowBest best{model.CurrentStandardDeviation(), model.SwitchCount(), 0};
-    while (walk.NextCombination()) {
+    while (walk.NextCombination() && walk.StepCount() <= lastSeq) {
         for (int item : walk.TurnedOff())
             toggle(item);
         for (int item : walk.TurnedOn())

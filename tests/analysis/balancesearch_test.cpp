@@ -372,6 +372,33 @@ TEST(BalanceSearch, ProgressComesEveryThreadsPlusOneCandidates)
     EXPECT_EQ(sequences, (std::vector<std::int64_t>{1001, 2002, 3003}));
 }
 
+// A block passes over the candidates that measure worse than its best or its reference
+// without taking their deviation; the best reported at every mark is still the best of every
+// candidate up to it.
+TEST(BalanceSearch, ProgressReportsTheBestOfTheSlowWalkSoFar)
+{
+    auto file = TwoWinnerMitchell(7);
+    ClearArrows(*file);
+    for (int type : {btRounds, btTables}) {
+        for (int workers : {1, 2}) {
+            // A mark at every candidate.
+            TBalanceOptions options = Options(type, 3, workers);
+            options.Threads = 0;
+            std::vector<TBalanceProgress> reports;
+            const TBalanceResult result =
+                Balance(*file, options, [&](const TBalanceProgress &progress) { reports.push_back(progress); });
+            ASSERT_EQ(static_cast<std::int64_t>(reports.size()), result.Sequence);
+            for (const TBalanceProgress &report : reports) {
+                const SlowBest slow = SlowWalkBest(*file, type == btRounds, 3, report.Sequence);
+                const auto where = ::testing::Message() << "type " << type << " with " << workers
+                                                        << " workers at " << report.Sequence;
+                EXPECT_EQ(report.BestSD, slow.Deviation) << where;
+                EXPECT_EQ(report.BestSeq, slow.Seq) << where;
+            }
+        }
+    }
+}
+
 TEST(BalanceSearch, TheRandomTypeStartsFromTheArrowsOfTheFile)
 {
     auto file = TurningHowell(6, 9, 9);
