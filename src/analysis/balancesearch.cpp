@@ -167,6 +167,7 @@ struct TBalanceSearch::Worker {
     std::optional<TBalanceState> State; // the seats switched now, unless the search has sums
     std::optional<TCombinationWalk> Walk;
     std::uint64_t Items = 0; // rounds and tables: the items switched in State
+    TSwitchSums::LowItems Low;
 };
 
 TBalanceSearch::TBalanceSearch(TMovementFile &file, const TBalanceOptions &options)
@@ -518,7 +519,7 @@ TBalanceSearch::Measured TBalanceSearch::NextMeasured(Worker &worker) const
     TCombinationWalk &walk = *worker.Walk;
     if (m_sums) {
         walk.NextCombination();
-        const TSwitchSums::Sums sums = m_sums->SumsOf(walk.Items());
+        const TSwitchSums::Sums sums = m_sums->SumsOf(walk.Items(), worker.Low);
         return {sums.ScoreSum, sums.ScoreSquareSum, sums.SwitchCount, walk.StepCount()};
     }
     TBalanceState &state = *worker.State;

@@ -242,6 +242,57 @@ TSwitchSums::Sums TSwitchSums::SumsOf(std::uint64_t items) const
     return sums;
 }
 
+TSwitchSums::Sums TSwitchSums::SumsOf(std::uint64_t items, LowItems &low) const
+{
+    if (items == 0)
+        return SumsOf(items);
+    const int highest = 63 - std::countl_zero(items);
+    const std::uint64_t lowItems = items & ~(std::uint64_t(1) << highest);
+    if (low.Items != lowItems) {
+        low.Items = lowItems;
+        low.Alone = SumsOf(lowItems);
+        for (std::vector<int> &places : low.SquarePlaces)
+            places.clear();
+        for (std::vector<int> &places : low.ScorePlaces)
+            places.clear();
+        std::array<int, kMostItems> item{};
+        int count = 0;
+        for (std::uint64_t rest = lowItems; rest != 0; rest &= rest - 1) {
+            if (std::countr_zero(rest) < m_items)
+                item[count++] = std::countr_zero(rest);
+        }
+        // The sets of at most three low items in rising order, ranked as SumsOf ranks them.
+        low.SquarePlaces[0].push_back(m_offset[1]);
+        low.ScorePlaces[0].push_back(m_offset[1]);
+        for (int a = 0; a < count; ++a) {
+            const int rankA = kBinomial[item[a]][1];
+            low.SquarePlaces[1].push_back(m_offset[2] + rankA);
+            low.ScorePlaces[1].push_back(m_offset[2] + rankA);
+            for (int b = a + 1; b < count; ++b) {
+                const int rankB = rankA + kBinomial[item[b]][2];
+                low.SquarePlaces[2].push_back(m_offset[3] + rankB);
+                for (int c = b + 1; c < count; ++c)
+                    low.SquarePlaces[3].push_back(m_offset[4] + rankB + kBinomial[item[c]][3]);
+            }
+        }
+    }
+    if (highest >= m_items)
+        return low.Alone;
+    Sums sums = low.Alone;
+    sums.SwitchCount += m_switchChange[highest];
+    for (int size = 0; size < kLargestSet; ++size) {
+        const int shift = kBinomial[highest][size + 1];
+        for (int place : low.SquarePlaces[size])
+            sums.ScoreSquareSum += m_squareSum[place + shift];
+    }
+    for (int size = 0; size < 2; ++size) {
+        const int shift = kBinomial[highest][size + 1];
+        for (int place : low.ScorePlaces[size])
+            sums.ScoreSum += m_scoreSum[place + shift];
+    }
+    return sums;
+}
+
 std::int64_t TSwitchSums::Deviation(const Sums &sums) const
 {
     return std::llround(m_model->StandardDeviationOfSums(sums.ScoreSum, sums.ScoreSquareSum) * 10000.0);

@@ -33,6 +33,20 @@ public:
     };
     // What the state would hold after toggling the items of `items` (item k is bit k - 1).
     Sums SumsOf(std::uint64_t items) const;
+
+    // The candidates of a combination walk mostly differ in their highest item alone. The
+    // sums of the items below it are taken once, with where the sets they make with a highest
+    // item are kept; each candidate then reads only the sets that hold its own highest item.
+    struct LowItems {
+        std::uint64_t Items = ~std::uint64_t(0); // none taken yet
+        Sums Alone;
+        // By the size k of a set of low items (0 to 3, and 0 to 1 for the score sum): the rank
+        // of that set with a highest item g, less Binomial(g, k + 1).
+        std::vector<int> SquarePlaces[4];
+        std::vector<int> ScorePlaces[2];
+    };
+    // SumsOf(items), with `low` taken again only when the items below the highest differ.
+    Sums SumsOf(std::uint64_t items, LowItems &low) const;
     // The standard deviation in ten-thousandths after the same toggles, as TBalanceState
     // reports it.
     std::int64_t Deviation(const Sums &sums) const;

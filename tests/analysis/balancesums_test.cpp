@@ -13,7 +13,8 @@ using namespace tavrin::test;
 
 // Every candidate of the rounds and tables walks, up to six switches, sums as the state does
 // with the same seats switched: from the file's arrows and with every arrow cleared, also
-// where a pair replays a board set or meets a pair the deviation does not count.
+// where a pair replays a board set or meets a pair the deviation does not count; and so does
+// each candidate read from the low items it shares with the candidates before it.
 TEST(SwitchSums, SumAsTheSwitchedStateAlongEveryWalk)
 {
     for (const char *name : kBalanceMovements) {
@@ -32,6 +33,7 @@ TEST(SwitchSums, SumAsTheSwitchedStateAlongEveryWalk)
                 };
                 for (int switches = 1; switches <= std::min(items, 6); ++switches) {
                     TBalanceState state = base;
+                    TSwitchSums::LowItems low;
                     TCombinationWalk walk = TCombinationWalk::ForSwitches(switches, items);
                     for (int item = 1; item <= switches; ++item)
                         toggle(state, item);
@@ -48,6 +50,10 @@ TEST(SwitchSums, SumAsTheSwitchedStateAlongEveryWalk)
                         ASSERT_EQ(got.ScoreSquareSum, state.ScoreSquareSum()) << where;
                         ASSERT_EQ(got.SwitchCount, state.SwitchCount()) << where;
                         ASSERT_EQ(sums.Deviation(got), state.Deviation()) << where;
+                        const TSwitchSums::Sums fromLow = sums.SumsOf(walk.Items(), low);
+                        ASSERT_EQ(fromLow.ScoreSum, got.ScoreSum) << where;
+                        ASSERT_EQ(fromLow.ScoreSquareSum, got.ScoreSquareSum) << where;
+                        ASSERT_EQ(fromLow.SwitchCount, got.SwitchCount) << where;
                     } while (walk.NextCombination());
                 }
             }
