@@ -248,34 +248,8 @@ TSwitchSums::Sums TSwitchSums::SumsOf(std::uint64_t items, LowItems &low) const
         return SumsOf(items);
     const int highest = 63 - std::countl_zero(items);
     const std::uint64_t lowItems = items & ~(std::uint64_t(1) << highest);
-    if (low.Items != lowItems) {
-        low.Items = lowItems;
-        low.Alone = SumsOf(lowItems);
-        for (std::vector<int> &places : low.SquarePlaces)
-            places.clear();
-        for (std::vector<int> &places : low.ScorePlaces)
-            places.clear();
-        std::array<int, kMostItems> item{};
-        int count = 0;
-        for (std::uint64_t rest = lowItems; rest != 0; rest &= rest - 1) {
-            if (std::countr_zero(rest) < m_items)
-                item[count++] = std::countr_zero(rest);
-        }
-        // The sets of at most three low items in rising order, ranked as SumsOf ranks them.
-        low.SquarePlaces[0].push_back(m_offset[1]);
-        low.ScorePlaces[0].push_back(m_offset[1]);
-        for (int a = 0; a < count; ++a) {
-            const int rankA = kBinomial[item[a]][1];
-            low.SquarePlaces[1].push_back(m_offset[2] + rankA);
-            low.ScorePlaces[1].push_back(m_offset[2] + rankA);
-            for (int b = a + 1; b < count; ++b) {
-                const int rankB = rankA + kBinomial[item[b]][2];
-                low.SquarePlaces[2].push_back(m_offset[3] + rankB);
-                for (int c = b + 1; c < count; ++c)
-                    low.SquarePlaces[3].push_back(m_offset[4] + rankB + kBinomial[item[c]][3]);
-            }
-        }
-    }
+    if (low.Items != lowItems)
+        TakeLowItems(lowItems, low);
     if (highest >= m_items)
         return low.Alone;
     Sums sums = low.Alone;
@@ -291,6 +265,36 @@ TSwitchSums::Sums TSwitchSums::SumsOf(std::uint64_t items, LowItems &low) const
             sums.ScoreSum += m_scoreSum[place + shift];
     }
     return sums;
+}
+
+void TSwitchSums::TakeLowItems(std::uint64_t items, LowItems &low) const
+{
+    low.Items = items;
+    low.Alone = SumsOf(items);
+    for (std::vector<int> &places : low.SquarePlaces)
+        places.clear();
+    for (std::vector<int> &places : low.ScorePlaces)
+        places.clear();
+    std::array<int, kMostItems> item{};
+    int count = 0;
+    for (std::uint64_t rest = items; rest != 0; rest &= rest - 1) {
+        if (std::countr_zero(rest) < m_items)
+            item[count++] = std::countr_zero(rest);
+    }
+    // The sets of at most three low items in rising order, ranked as SumsOf ranks them.
+    low.SquarePlaces[0].push_back(m_offset[1]);
+    low.ScorePlaces[0].push_back(m_offset[1]);
+    for (int a = 0; a < count; ++a) {
+        const int rankA = kBinomial[item[a]][1];
+        low.SquarePlaces[1].push_back(m_offset[2] + rankA);
+        low.ScorePlaces[1].push_back(m_offset[2] + rankA);
+        for (int b = a + 1; b < count; ++b) {
+            const int rankB = rankA + kBinomial[item[b]][2];
+            low.SquarePlaces[2].push_back(m_offset[3] + rankB);
+            for (int c = b + 1; c < count; ++c)
+                low.SquarePlaces[3].push_back(m_offset[4] + rankB + kBinomial[item[c]][3]);
+        }
+    }
 }
 
 std::int64_t TSwitchSums::Deviation(const Sums &sums) const

@@ -7,6 +7,7 @@
 // coefficient per set of at most four items: a candidate adds the coefficients of the sets
 // its items hold.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,8 +43,8 @@ public:
         Sums Alone;
         // By the size k of a set of low items (0 to 3, and 0 to 1 for the score sum): the rank
         // of that set with a highest item g, less Binomial(g, k + 1).
-        std::vector<int> SquarePlaces[4];
-        std::vector<int> ScorePlaces[2];
+        std::array<std::vector<int>, 4> SquarePlaces;
+        std::array<std::vector<int>, 2> ScorePlaces;
     };
     // SumsOf(items), with `low` taken again only when the items below the highest differ.
     Sums SumsOf(std::uint64_t items, LowItems &low) const;
@@ -55,6 +56,7 @@ private:
     std::vector<std::uint64_t> ItemsOfPlays(const TBalanceState &state, bool rounds);
     void MultiplyOut(const TBalanceState &state, const std::vector<std::uint64_t> &playItems);
     int Rank(std::uint64_t set) const;
+    void TakeLowItems(std::uint64_t items, LowItems &low) const;
     void Spread(const std::vector<std::int64_t> &coefficients, int degree, std::vector<std::int64_t> &sums) const;
 
     const TMovement *m_model;
