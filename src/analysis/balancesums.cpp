@@ -256,12 +256,13 @@ TSwitchSums::Sums TSwitchSums::SumsOf(std::uint64_t items, LowItems &low) const
     sums.SwitchCount += m_switchChange[highest];
     for (int size = 0; size < kLargestSet; ++size) {
         const int shift = kBinomial[highest][size + 1];
-        for (int place : low.SquarePlaces[size])
+        for (int place : low.Places[size])
             sums.ScoreSquareSum += m_squareSum[place + shift];
     }
+    // The score sum is of degree 2: sets of at most one low item with the highest.
     for (int size = 0; size < 2; ++size) {
         const int shift = kBinomial[highest][size + 1];
-        for (int place : low.ScorePlaces[size])
+        for (int place : low.Places[size])
             sums.ScoreSum += m_scoreSum[place + shift];
     }
     return sums;
@@ -271,9 +272,7 @@ void TSwitchSums::TakeLowItems(std::uint64_t items, LowItems &low) const
 {
     low.Items = items;
     low.Alone = SumsOf(items);
-    for (std::vector<int> &places : low.SquarePlaces)
-        places.clear();
-    for (std::vector<int> &places : low.ScorePlaces)
+    for (std::vector<int> &places : low.Places)
         places.clear();
     std::array<int, kMostItems> item{};
     int count = 0;
@@ -282,17 +281,15 @@ void TSwitchSums::TakeLowItems(std::uint64_t items, LowItems &low) const
             item[count++] = std::countr_zero(rest);
     }
     // The sets of at most three low items in rising order, ranked as SumsOf ranks them.
-    low.SquarePlaces[0].push_back(m_offset[1]);
-    low.ScorePlaces[0].push_back(m_offset[1]);
+    low.Places[0].push_back(m_offset[1]);
     for (int a = 0; a < count; ++a) {
         const int rankA = kBinomial[item[a]][1];
-        low.SquarePlaces[1].push_back(m_offset[2] + rankA);
-        low.ScorePlaces[1].push_back(m_offset[2] + rankA);
+        low.Places[1].push_back(m_offset[2] + rankA);
         for (int b = a + 1; b < count; ++b) {
             const int rankB = rankA + kBinomial[item[b]][2];
-            low.SquarePlaces[2].push_back(m_offset[3] + rankB);
+            low.Places[2].push_back(m_offset[3] + rankB);
             for (int c = b + 1; c < count; ++c)
-                low.SquarePlaces[3].push_back(m_offset[4] + rankB + kBinomial[item[c]][3]);
+                low.Places[3].push_back(m_offset[4] + rankB + kBinomial[item[c]][3]);
         }
     }
 }

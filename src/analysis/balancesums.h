@@ -41,10 +41,9 @@ public:
     struct LowItems {
         std::uint64_t Items = ~std::uint64_t(0); // none taken yet
         Sums Alone;
-        // By the size k of a set of low items (0 to 3, and 0 to 1 for the score sum): the rank
-        // of that set with a highest item g, less Binomial(g, k + 1).
-        std::array<std::vector<int>, 4> SquarePlaces;
-        std::array<std::vector<int>, 2> ScorePlaces;
+        // By the size k of a set of low items (0 to 3; the score sum reads sizes 0 and 1): the
+        // rank of that set with a highest item g, less Binomial(g, k + 1).
+        std::array<std::vector<int>, 4> Places;
     };
     // SumsOf(items), with `low` taken again only when the items below the highest differ.
     Sums SumsOf(std::uint64_t items, LowItems &low) const;
