@@ -496,12 +496,12 @@ void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
     for (int step = 0; step < job.Count; ++step) {
         if (Abandoned(job))
             return;
-        const Measured measured = NextMeasured(worker);
-        if (passing.Passes(measured.ScoreSum, measured.ScoreSquareSum)) {
-            PassOver(job, measured.Seq);
+        const TSwitchSums::Sums sums = NextSums(worker);
+        if (passing.Passes(sums.ScoreSum, sums.ScoreSquareSum)) {
+            PassOver(job, walk.StepCount());
             continue;
         }
-        const Candidate candidate{DeviationOf(measured), measured.SwitchCount, measured.Seq};
+        const Candidate candidate{DeviationOf(sums), sums.SwitchCount, walk.StepCount()};
         const bool ends = Consider(job, candidate);
         if (job.Best.Seq == candidate.Seq) {
             job.BestItems = walk.Items();
@@ -514,13 +514,12 @@ void TBalanceSearch::EvaluateCombinations(Worker &worker, Job &job)
 }
 
 // The worker's walk takes one step; the sums of the candidate it reaches.
-TBalanceSearch::Measured TBalanceSearch::NextMeasured(Worker &worker) const
+TSwitchSums::Sums TBalanceSearch::NextSums(Worker &worker) const
 {
     TCombinationWalk &walk = *worker.Walk;
     if (m_sums) {
         walk.NextCombination();
-        const TSwitchSums::Sums sums = m_sums->SumsOf(walk.Items(), worker.Low);
-        return {sums.ScoreSum, sums.ScoreSquareSum, sums.SwitchCount, walk.StepCount()};
+        return m_sums->SumsOf(walk.Items(), worker.Low);
     }
     TBalanceState &state = *worker.State;
     if (m_options.Type == btRounds)
@@ -528,12 +527,12 @@ TBalanceSearch::Measured TBalanceSearch::NextMeasured(Worker &worker) const
     else
         NextTableCombination(walk, state);
     worker.Items = walk.Items();
-    return {state.ScoreSum(), state.ScoreSquareSum(), state.SwitchCount(), walk.StepCount()};
+    return {state.ScoreSum(), state.ScoreSquareSum(), state.SwitchCount()};
 }
 
-std::int64_t TBalanceSearch::DeviationOf(const Measured &measured) const
+std::int64_t TBalanceSearch::DeviationOf(const TSwitchSums::Sums &sums) const
 {
-    return std::llround(m_model.StandardDeviationOfSums(measured.ScoreSum, measured.ScoreSquareSum) * 10000.0);
+    return std::llround(m_model.StandardDeviationOfSums(sums.ScoreSum, sums.ScoreSquareSum) * 10000.0);
 }
 
 void TBalanceSearch::EvaluateRandomSteps(Worker &worker, Job &job)

@@ -67,15 +67,8 @@ private:
     void Evaluate(Worker &worker, Job &job);
     void EvaluateCombinations(Worker &worker, Job &job);
     void EvaluateRandomSteps(Worker &worker, Job &job);
-    // What a step of a walk measures, before its deviation is taken.
-    struct Measured {
-        std::int64_t ScoreSum = 0;
-        std::int64_t ScoreSquareSum = 0;
-        int SwitchCount = 0;
-        std::int64_t Seq = 0;
-    };
-    Measured NextMeasured(Worker &worker) const;
-    std::int64_t DeviationOf(const Measured &measured) const;
+    TSwitchSums::Sums NextSums(Worker &worker) const;
+    std::int64_t DeviationOf(const TSwitchSums::Sums &sums) const;
     std::int64_t PassingDeviation(std::int64_t reference) const;
     bool Consider(Job &job, const Candidate &candidate);
     void PassOver(Job &job, std::int64_t sequence);
