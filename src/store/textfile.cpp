@@ -343,25 +343,24 @@ bool WriteAll(int descriptor, std::span<const std::string_view> pieces)
 {
     std::vector<iovec> vectors;
     vectors.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
-    while (!pieces.empty()) {
+    // Pieces before `first` are written, and `written` bytes of that one.
+    std::size_t first = 0;
+    std::size_t written = 0;
+    while (first < pieces.size()) {
         vectors.clear();
-        for (std::size_t i = 0; i < pieces.size() && vectors.size() < IOV_MAX; ++i)
-            vectors.push_back({const_cast<char *>(pieces[i].data()), pieces[i].size()});
-        ssize_t count = ::writev(descriptor, vectors.data(), static_cast<int>(vectors.size()));
+        for (std::size_t i = first; i < pieces.size() && vectors.size() < IOV_MAX; ++i) {
+            const std::string_view piece = i == first ? pieces[i].substr(written) : pieces[i];
+            vectors.push_back({const_cast<char *>(piece.data()), piece.size()});
+        }
+        const ssize_t count = ::writev(descriptor, vectors.data(), static_cast<int>(vectors.size()));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0 || (count == 0 && vectors.front().iov_len > 0))
             return false;
-        // Whole pieces written are dropped; a piece written in part goes on alone.
-        while (!pieces.empty() && static_cast<std::size_t>(count) >= pieces.front().size()) {
-            count -= static_cast<ssize_t>(pieces.front().size());
-            pieces = pieces.subspan(1);
-        }
-        if (count > 0) {
-            const std::string_view rest = pieces.front().substr(static_cast<std::size_t>(count));
-            if (!WriteAll(descriptor, std::span(&rest, 1)))
-                return false;
-            pieces = pieces.subspan(1);
+        written += static_cast<std::size_t>(count);
+        while (first < pieces.size() && written >= pieces[first].size()) {
+            written -= pieces[first].size();
+            ++first;
         }
     }
     return true;
@@ -422,14 +421,12 @@ void SyncFileSystem(const std::string &folder)
 void WriteTextLines(const std::string &path, const std::vector<std::string_view> &lines, std::string_view loaded)
 {
     constexpr std::string_view kLineEnd = "\r\n";
-    const auto inLoaded = [&](std::string_view line) {
-        return std::less_equal<>()(loaded.data(), line.data())
-               && std::less_equal<>()(line.data() + line.size(), loaded.data() + loaded.size());
-    };
     // A line of `loaded` that is followed there by its CR LF is written from there with it;
     // every other line and its CR LF are copied, once, into `joined`.
     const auto endedInLoaded = [&](std::string_view line) {
-        return inLoaded(line) && loaded.substr(static_cast<std::size_t>(line.data() + line.size() - loaded.data())).starts_with(kLineEnd);
+        const char *const lineEnd = line.data() + line.size();
+        return std::less_equal<>()(loaded.data(), line.data()) && std::less_equal<>()(lineEnd, loaded.data() + loaded.size())
+               && loaded.substr(static_cast<std::size_t>(lineEnd - loaded.data())).starts_with(kLineEnd);
     };
     std::size_t joinedSize = 0;
     for (std::string_view line : lines) {
